@@ -1,0 +1,158 @@
+#include "CString.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+CString::Data* CString::Allocate(size_t nAlloc)
+{
+    if (nAlloc > (size_t(1) << 46)) throw std::bad_alloc();
+    auto* p = static_cast<Data*>(std::malloc(offsetof(Data, text) + nAlloc + 1));
+    if (!p) throw std::bad_alloc();
+    p->nLength = 0;
+    p->nAlloc = nAlloc;
+    p->text[0] = 0;
+    return p;
+}
+
+CString::CString(const char* psz) { if (psz) Assign(psz, std::strlen(psz)); }
+CString::CString(const char* pch, int nLength) { if (pch && nLength > 0) Assign(pch, static_cast<size_t>(nLength)); }
+CString::CString(std::string_view text) { Assign(text.data(), text.size()); }
+CString::CString(const CString& other) { Assign(other.GetString(), other.Size()); }
+CString::~CString() { std::free(m_pData); }
+
+CString& CString::operator=(const CString& other)
+{
+    if (this != &other) Assign(other.GetString(), other.Size());
+    return *this;
+}
+
+CString& CString::operator=(CString&& other) noexcept
+{
+    if (this != &other) {
+        std::free(m_pData);
+        m_pData = other.m_pData;
+        other.m_pData = nullptr;
+    }
+    return *this;
+}
+
+CString& CString::operator=(const char* psz)
+{
+    Assign(psz ? psz : "", psz ? std::strlen(psz) : 0);
+    return *this;
+}
+
+CString& CString::operator=(std::string_view text)
+{
+    Assign(text.data(), text.size());
+    return *this;
+}
+
+void CString::Empty() noexcept
+{
+    std::free(m_pData);
+    m_pData = nullptr;
+}
+
+void CString::Assign(const char* pch, size_t nLength)
+{
+    if (nLength == 0) {
+        Empty();
+        return;
+    }
+    if (!m_pData || m_pData->nAlloc < nLength || pch == m_pData->text) {
+        // A fresh buffer of exactly the right size; the text may live inside the old one.
+        Data* p = Allocate(nLength);
+        std::memcpy(p->text, pch, nLength);
+        std::free(m_pData);
+        m_pData = p;
+    } else {
+        std::memmove(m_pData->text, pch, nLength);
+    }
+    m_pData->nLength = nLength;
+    m_pData->text[nLength] = 0;
+}
+
+void CString::Reserve(size_t nAlloc)
+{
+    if (m_pData && m_pData->nAlloc >= nAlloc) return;
+    Data* p = Allocate(nAlloc);
+    if (m_pData) {
+        std::memcpy(p->text, m_pData->text, m_pData->nLength + 1);
+        p->nLength = m_pData->nLength;
+        std::free(m_pData);
+    }
+    m_pData = p;
+}
+
+char* CString::GetBuffer(int nMinBufLength)
+{
+    const size_t want = nMinBufLength > 0 ? static_cast<size_t>(nMinBufLength) : 0;
+    Reserve(want > Size() ? want : Size());
+    return m_pData->text;
+}
+
+char* CString::GetBufferSetLength(int nNewLength)
+{
+    char* p = GetBuffer(nNewLength);
+    const size_t n = nNewLength > 0 ? static_cast<size_t>(nNewLength) : 0;
+    m_pData->nLength = n;
+    p[n] = 0;
+    return p;
+}
+
+void CString::ReleaseBuffer(int nNewLength)
+{
+    if (!m_pData) return;
+    size_t n = nNewLength < 0 ? std::strlen(m_pData->text) : static_cast<size_t>(nNewLength);
+    if (n > m_pData->nAlloc) n = m_pData->nAlloc;
+    m_pData->nLength = n;
+    m_pData->text[n] = 0;
+}
+
+CString& CString::operator+=(const char* psz)
+{
+    if (psz) Append(psz, std::strlen(psz));
+    return *this;
+}
+
+CString& CString::Append(const char* pch, size_t nLength)
+{
+    if (nLength == 0) return *this;
+    const size_t old = Size();
+    if (m_pData && pch >= m_pData->text && pch <= m_pData->text + old) {
+        // Appending (part of) itself: copy first, the buffer may move.
+        CString copy(std::string_view(pch, nLength));
+        return Append(copy.GetString(), nLength);
+    }
+    if (!m_pData || m_pData->nAlloc < old + nLength) Reserve(old + nLength + (old + nLength) / 2);
+    std::memcpy(m_pData->text + old, pch, nLength);
+    m_pData->nLength = old + nLength;
+    m_pData->text[old + nLength] = 0;
+    return *this;
+}
+
+int CString::Compare(const char* psz) const noexcept
+{
+    return std::strcmp(GetString(), psz ? psz : "");
+}
+
+int CString::CompareNoCase(const char* psz) const noexcept
+{
+    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+    const auto* a = reinterpret_cast<const unsigned char*>(GetString());
+    const auto* b = reinterpret_cast<const unsigned char*>(psz ? psz : "");
+    for (;; ++a, ++b) {
+        const unsigned char ca = fold(*a), cb = fold(*b);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+}
+
+CString operator+(const CString& a, const CString& b)
+{
+    CString r(a);
+    r += b;
+    return r;
+}

@@ -1,0 +1,67 @@
+// CString: a byte string (Shift_JIS text, or any bytes) with the interface the Vux classes use.
+// One pointer wide: an empty string holds no buffer, so a list of lines costs its text plus a
+// small header per line. Allocation failure throws std::bad_alloc.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class CString {
+public:
+    CString() noexcept = default;
+    CString(const char* psz);
+    CString(const char* pch, int nLength);
+    CString(std::string_view text);
+    CString(const CString& other);
+    CString(CString&& other) noexcept : m_pData(other.m_pData) { other.m_pData = nullptr; }
+    ~CString();
+
+    CString& operator=(const CString& other);
+    CString& operator=(CString&& other) noexcept;
+    CString& operator=(const char* psz);
+    CString& operator=(std::string_view text);
+
+    int GetLength() const noexcept { return m_pData ? static_cast<int>(m_pData->nLength) : 0; }
+    size_t Size() const noexcept { return m_pData ? m_pData->nLength : 0; }
+    bool IsEmpty() const noexcept { return GetLength() == 0; }
+    // Frees the buffer.
+    void Empty() noexcept;
+
+    const char* GetString() const noexcept { return m_pData ? m_pData->text : ""; }
+    operator const char*() const noexcept { return GetString(); }
+    std::string_view View() const noexcept { return {GetString(), Size()}; }
+    char GetAt(int nIndex) const noexcept { return GetString()[nIndex]; }
+    char operator[](int nIndex) const noexcept { return GetAt(nIndex); }
+
+    // A writable buffer of at least nMinBufLength bytes plus a terminator, holding the current text.
+    char* GetBuffer(int nMinBufLength);
+    char* GetBufferSetLength(int nNewLength);
+    // Ends a GetBuffer: the length becomes nNewLength, or strlen of the buffer when it is -1.
+    void ReleaseBuffer(int nNewLength = -1);
+
+    CString& operator+=(const CString& other) { return Append(other.GetString(), other.Size()); }
+    CString& operator+=(const char* psz);
+    CString& operator+=(char ch) { return Append(&ch, 1); }
+    CString& Append(const char* pch, size_t nLength);
+
+    // Byte comparison as unsigned values (strcmp order over the whole length); 0 when equal.
+    int Compare(const char* psz) const noexcept;
+    // The same with ASCII letters folded to lower case.
+    int CompareNoCase(const char* psz) const noexcept;
+
+    friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
+    friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
+    friend CString operator+(const CString& a, const CString& b);
+
+private:
+    struct Data {
+        size_t nLength;
+        size_t nAlloc; // bytes available for text, not counting the terminator
+        char text[1];
+    };
+    static Data* Allocate(size_t nAlloc);
+    void Assign(const char* pch, size_t nLength);
+    void Reserve(size_t nAlloc);
+
+    Data* m_pData = nullptr;
+};
