@@ -1,0 +1,118 @@
+// CExStringList: the list that holds a document's lines. CStringList's operations, plus a
+// remembered longest and shortest line length, the total length, sorted insertion, a stable
+// digit sort and Serialize. Long loops call PumpOneMessage() once per line so the window stays
+// responsive; a handler reached that way must not change the list being walked.
+// Allocation failure throws std::bad_alloc; an operation that throws leaves the list unchanged.
+#pragma once
+
+#include "Archive.h"
+#include "CString.h"
+#include "ExPlex.h"
+#include "WinTypes.h"
+
+class CExStringList {
+public:
+    struct CNode {
+        CNode* pNext;
+        CNode* pPrev;
+        CString data;
+    };
+
+    explicit CExStringList(int nBlockSize = 10);
+    // Frees everything as RemoveAll does, heap hand-back included.
+    virtual ~CExStringList();
+    CExStringList(const CExStringList&) = delete;
+    CExStringList& operator=(const CExStringList&) = delete;
+
+    int GetCount() const noexcept { return m_nCount; }
+    BOOL IsEmpty() const noexcept { return m_nCount == 0; }
+
+    POSITION GetHeadPosition() const noexcept { return reinterpret_cast<POSITION>(m_pNodeHead); }
+    POSITION GetTailPosition() const noexcept { return reinterpret_cast<POSITION>(m_pNodeTail); }
+    // The string at rPosition; rPosition moves to the next / previous node (NULL past the end).
+    CString& GetNext(POSITION& rPosition);
+    const CString& GetNext(POSITION& rPosition) const;
+    CString& GetPrev(POSITION& rPosition);
+    const CString& GetPrev(POSITION& rPosition) const;
+
+    CString& GetAt(POSITION position);
+    const CString& GetAt(POSITION position) const;
+    void SetAt(POSITION pos, const char* newElement);
+    void SetAt(POSITION pos, const CString& newElement);
+    // The list must not be empty.
+    CString& GetHead();
+    const CString& GetHead() const;
+    CString& GetTail();
+    const CString& GetTail() const;
+
+    POSITION AddHead(const char* newElement);
+    POSITION AddHead(const CString& newElement);
+    POSITION AddTail(const char* newElement);
+    POSITION AddTail(const CString& newElement);
+    POSITION AddTail(CString&& newElement);
+    // Copies every string of the other list (which may be this one), keeping its order, in front
+    // of / behind the existing lines.
+    void AddHead(const CExStringList* pNewList);
+    void AddTail(const CExStringList* pNewList);
+
+    // A NULL position means AddHead / AddTail.
+    POSITION InsertBefore(POSITION position, const char* newElement);
+    POSITION InsertAfter(POSITION position, const char* newElement);
+
+    // The list must not be empty. None of the removals changes the remembered lengths.
+    CString RemoveHead();
+    CString RemoveTail();
+    void RemoveAt(POSITION position) noexcept;
+    // Frees every line and block, forgets the remembered lengths and gives free heap memory back.
+    void RemoveAll() noexcept;
+
+    // The first node after startAfter (from the head when NULL) whose line equals value byte for
+    // byte; NULL if none.
+    POSITION Find(const char* value, POSITION startAfter = nullptr) const;
+    // The node at a zero-based index; NULL when the index is negative or not below the count.
+    POSITION FindIndex(int nIndex) const noexcept;
+
+    // Storing: the 32-bit count, then every line in the CString form. Loading appends the lines
+    // read to the existing ones; a truncated or malformed archive throws CArchiveException and
+    // leaves the list as it was.
+    virtual void Serialize(CArchive& ar);
+
+    // Rescans every line; the remembered maximum only grows until RemoveAll (-1: none yet).
+    int GetMaxLength();
+    // The remembered maximum; scans only while it is -1.
+    int GetCachedMaxLength();
+    // Rescans every line; the remembered minimum only shrinks until RemoveAll (-1: none yet).
+    int GetMinLength();
+    // The remembered minimum; scans only while it is -1.
+    int GetCachedMinLength();
+    // The sum of all line lengths, clamped to the int range.
+    int GetTotalLength() const noexcept;
+
+    // Inserts before the first line that compares greater (unsigned bytes), else at the tail.
+    void InsertSorted(const char* newElement);
+    // The same with ASCII letters compared as lower case.
+    void InsertSortedNoCase(const char* newElement);
+    // As InsertSortedNoCase, but inserts nothing and returns TRUE when an equal line exists.
+    BOOL InsertUniqueNoCase(const char* newElement);
+    // Stable sort on the digits of the first nKeyLength bytes of each line; a non-digit, or a
+    // position past the end of the line, sorts before "0". Descending reverses the result.
+    void SortByDigits(int nKeyLength, BOOL bAscending);
+
+protected:
+    CNode* NewNode(CNode* pPrev, CNode* pNext);
+    void FreeNode(CNode* pNode) noexcept;
+
+    CNode* m_pNodeHead = nullptr;
+    CNode* m_pNodeTail = nullptr;
+    int m_nCount = 0;
+    CNode* m_pNodeFree = nullptr;
+    CExPlex* m_pBlocks = nullptr;
+    int m_nBlockSize;
+    int m_nMaxLength = -1;
+    int m_nMinLength = -1;
+
+private:
+    CNode* LinkNew(CNode* pPrev, CNode* pNext, CString&& data);
+    void ReleaseAll() noexcept;
+    BOOL InsertOrdered(const char* newElement, bool bNoCase, bool bUnique);
+};
