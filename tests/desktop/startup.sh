@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Start-up on a real X server: vux starts with a fresh profile, its window carries the program's
+# title with the first document's name, the File menu opens from the keyboard, a screenshot is
+# taken, and Exit from that menu ends the program with status 0.
+# Usage: startup.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+set -euo pipefail
+
+vux=${1:?usage: startup.sh VUX_BINARY WORK_FOLDER}
+work=${2:?usage: startup.sh VUX_BINARY WORK_FOLDER}
+
+if [ -z "${VUX_UNDER_XVFB:-}" ]; then
+  export VUX_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_CONFIG_HOME="$work/config"
+export QT_QPA_PLATFORM=xcb
+export LANG=C.UTF-8
+
+"$vux" >"$work/vux.log" 2>&1 &
+pid=$!
+cleanup() { kill "$pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+# Wait for the main window (up to 30 s).
+wid=
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || { cat "$work/vux.log" >&2; fail "vux did not start"; }
+  wid=$(xdotool search --onlyvisible --pid "$pid" --name 'VUX' 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no vux window appeared"
+
+# The title is set once the first document window is active; give it a moment.
+expected='Windows アプリケーション VUX - Vux1'
+title=
+for _ in $(seq 1 50); do
+  title=$(xdotool getwindowname "$wid")
+  [ "$title" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$title" = "$expected" ] || fail "title is '$title', expected '$expected'"
+echo "title: $title"
+
+# Open the File menu with its mnemonic and photograph the screen.
+xdotool windowfocus --sync "$wid"
+sleep 0.5
+xdotool key --window "$wid" alt+f
+sleep 1
+import -window root "$work/startup.png"
+[ -s "$work/startup.png" ] || fail "no screenshot"
+echo "screenshot: $work/startup.png"
+
+# Exit (mnemonic X) from the open File menu; an unmodified document asks nothing.
+xdotool key x
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  import -window root "$work/exit-stuck.png" || true
+  fail "vux did not end after Exit from the File menu"
+fi
+trap - EXIT
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/vux.log" >&2; fail "vux ended with status $status"; }
+echo "PASS"
