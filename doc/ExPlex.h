@@ -12,7 +12,7 @@ struct CExPlex {
     // Allocates a block of nMax elements of cbElement bytes each and links it in front of pHead.
     // Throws std::bad_alloc (pHead unchanged) when memory runs out or the size cannot be had.
     static CExPlex* Create(CExPlex*& pHead, unsigned long nMax, unsigned long cbElement);
-    // Frees this block and every block after it; a null chain is fine.
+    // Frees this block and every block after it.
     void FreeDataChain() noexcept;
     // The first element, just past the header.
     void* data() noexcept { return this + 1; }

@@ -21,7 +21,11 @@ public:
     CString& operator=(const char* psz);
     CString& operator=(std::string_view text);
 
-    int GetLength() const noexcept { return m_pData ? static_cast<int>(m_pData->nLength) : 0; }
+    // Lengths beyond the int range read as INT_MAX; Size() is exact.
+    int GetLength() const noexcept
+    {
+        return m_pData ? static_cast<int>(m_pData->nLength > kMaxInt ? kMaxInt : m_pData->nLength) : 0;
+    }
     size_t Size() const noexcept { return m_pData ? m_pData->nLength : 0; }
     bool IsEmpty() const noexcept { return GetLength() == 0; }
     // Frees the buffer.
@@ -50,10 +54,11 @@ public:
     int CompareNoCase(const char* psz) const noexcept;
 
     friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
-    friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b); }
+    friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b ? b : ""); }
     friend CString operator+(const CString& a, const CString& b);
 
 private:
+    static constexpr size_t kMaxInt = 0x7FFFFFFF;
     struct Data {
         size_t nLength;
         size_t nAlloc; // bytes available for text, not counting the terminator
