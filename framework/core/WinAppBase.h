@@ -41,8 +41,7 @@ private:
     explicit CWinAppBase(HeadlessTag);
     friend CWinAppBase* AfxGetApp();
 
-    CWinAppBase* m_pPrevApp = nullptr;
-    bool m_bRegistered = false;
+    bool m_bRegistered = false;           // false for the headless default instance
     CProfileBatch* m_pBatch = nullptr;   // the open transaction's writes, if any
 };
 
