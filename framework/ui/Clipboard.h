@@ -1,0 +1,69 @@
+// The desktop clipboard with the semantics of the classic text clipboard: a window opens it, takes
+// or replaces its CF_TEXT, and closes it; one window holds it open at a time. CF_TEXT is code page
+// 932 bytes up to the first zero byte. On the desktop the bytes travel twice: exactly, as
+// "text/plain;charset=Shift_JIS", and as Unicode text (CR LF turned into LF) for every other
+// program. Text from other programs comes in through that target when they offer it, else from
+// their Unicode text, encoded to code page 932 with "?" for a character that has no code and with
+// every bare LF turned into CR LF.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <QByteArray>
+
+class CWnd;
+
+// The clipboard target that carries CF_TEXT bytes unchanged.
+inline constexpr char kShiftJisMimeType[] = "text/plain;charset=Shift_JIS";
+
+// Opens the clipboard for pOwner (null: for no window). FALSE while another window holds it open.
+BOOL OpenClipboard(CWnd* pOwner);
+// Closes the clipboard; FALSE when it was not open.
+BOOL CloseClipboard();
+// TRUE while some window holds the clipboard open.
+BOOL IsClipboardOpen();
+// Empties the open clipboard (this program gives up what it had put there). FALSE when not open.
+BOOL EmptyClipboard();
+
+enum class ClipboardRead {
+    Text,        // text taken (possibly empty)
+    NoText,      // the clipboard holds no text (empty, or an image only)
+    Unavailable, // not open, or its owner does not answer (on X11 after the toolkit's wait)
+};
+// Takes the CF_TEXT of the open clipboard into text (up to its first zero byte).
+ClipboardRead GetClipboardText(QByteArray& text);
+
+// A zero-filled block of nBytes for outgoing text. FALSE, with block untouched, when nBytes is
+// more than the clipboard takes (SetClipboardTextLimit) or the memory cannot be had.
+BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes);
+// Replaces the open clipboard's content with the block's text up to its first zero byte. The
+// Unicode form is built first, pumping messages between slices of a long text; FALSE, with the
+// clipboard as it was, when the memory for it cannot be had or the clipboard is not open.
+BOOL SetClipboardText(const QByteArray& block);
+
+// The most bytes an outgoing text may have (the default keeps the Unicode form within what the
+// toolkit's strings hold); returns the previous limit. Tests lower it to reach the refusal.
+qint64 SetClipboardTextLimit(qint64 nMaxBytes);
+
+// Opens the clipboard for as long as it lives (closing it on every way out of a command).
+class CClipboardScope {
+public:
+    CClipboardScope() = default;
+    ~CClipboardScope() { Close(); }
+    CClipboardScope(const CClipboardScope&) = delete;
+    CClipboardScope& operator=(const CClipboardScope&) = delete;
+
+    BOOL Open(CWnd* pOwner)
+    {
+        m_bOpen = OpenClipboard(pOwner);
+        return m_bOpen;
+    }
+    void Close()
+    {
+        if (m_bOpen) CloseClipboard();
+        m_bOpen = FALSE;
+    }
+
+private:
+    BOOL m_bOpen = FALSE;
+};

@@ -1,0 +1,131 @@
+// CDC, CFont and CBrush: GDI-shaped drawing over QPainter. Text handed to a CDC is code page 932
+// bytes (Shift_JIS); it is decoded for display, a byte that does not decode being drawn as U+FFFD.
+// A new CDC draws opaque text cells (OPAQUE), black text on white, with the widget's font.
+#pragma once
+
+#include "StdIds.h"
+#include "UiTypes.h"
+#include "WinTypes.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <string>
+#include <string_view>
+
+class CString;
+class QPainter;
+
+// A font made from a LOGFONT (see LogFontToQFont for the mapping). The LOGFONT is kept as given,
+// face name included, even when another face draws it.
+class CFont {
+public:
+    CFont() = default;
+    // FALSE (and the font unchanged) when the description cannot make a font: a height or width
+    // beyond 16,384 pixels or a negative weight.
+    BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
+    BOOL DeleteObject();
+    // TRUE while the object holds a font.
+    BOOL IsCreated() const { return m_bCreated; }
+    // The LOGFONT the font was created from; FALSE when there is none.
+    BOOL GetLogFont(LOGFONT* pLogFont) const;
+    const QFont& GetQFont() const { return m_font; }
+
+private:
+    LOGFONT m_logFont{};
+    QFont m_font;
+    bool m_bCreated = false;
+};
+
+class CBrush {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor) : m_color(crColor), m_bCreated(true) {}
+    BOOL CreateSolidBrush(COLORREF crColor);
+    COLORREF GetColor() const { return m_color; }
+
+private:
+    COLORREF m_color = 0;
+    bool m_bCreated = false;
+};
+
+class CDC {
+public:
+    // Draws with pPainter (which must stay active while the CDC is used); pDefaultFont is the
+    // font selected at the start (the widget's font when null).
+    explicit CDC(QPainter* pPainter, const QFont* pDefaultFont = nullptr);
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    QPainter* GetPainter() const { return m_pPainter; }
+    // TRUE when drawing for a printer (OnDraw then runs for the printed page).
+    BOOL IsPrinting() const { return m_bPrinting; }
+    void SetPrinting(BOOL bPrinting) { m_bPrinting = bPrinting; }
+
+    // Each returns the previous value.
+    COLORREF SetBkColor(COLORREF crColor);
+    COLORREF GetBkColor() const { return m_crBk; }
+    COLORREF SetTextColor(COLORREF crColor);
+    COLORREF GetTextColor() const { return m_crText; }
+    int SetBkMode(int nBkMode);   // OPAQUE or TRANSPARENT
+    int GetBkMode() const { return m_nBkMode; }
+
+    // Selects a font (null or one not created: no change); returns the previous one (null for
+    // the default font).
+    CFont* SelectObject(CFont* pFont);
+    const QFont& GetCurrentQFont() const { return m_font; }
+    BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
+    // Width and height of code page 932 text in the current font.
+    CSize GetTextExtent(const char* lpszString, int nCount) const;
+
+    // Draws one line of code page 932 bytes with its cell's top-left corner at (x, y), in logical
+    // coordinates: in OPAQUE mode the text's cell is first filled with the background colour.
+    // Only as much of a long line as can reach the visible area is decoded and drawn.
+    BOOL TextOut(int x, int y, const char* lpszString, int nCount);
+    BOOL TextOut(int x, int y, const CString& str);
+    BOOL TextOut(int x, int y, std::string_view bytes);
+    // Draws code page 932 text in lpRect (DT_CENTER, DT_VCENTER, DT_SINGLELINE, …); nCount -1 means
+    // up to the terminator. Returns the text height.
+    int DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+    // Fills with a colour or a brush (the background colour is left as it was).
+    void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    int FillRect(LPCRECT lpRect, CBrush* pBrush);
+
+    // The logical point drawn at the device's origin: drawing at (x, y) lands at (x, y) - origin.
+    // A scroll view's OnPrepareDC sets it to minus the scroll position.
+    CPoint SetViewportOrg(int x, int y);
+    CPoint GetViewportOrg() const { return m_ptViewportOrg; }
+    // The visible area in logical coordinates.
+    int GetClipBox(LPRECT lpRect) const;
+
+private:
+    QPainter* m_pPainter;
+    QFont m_font;
+    QFont m_defaultFont;
+    CFont* m_pSelected = nullptr;
+    COLORREF m_crBk = 0xFFFFFF;
+    COLORREF m_crText = 0;
+    int m_nBkMode = OPAQUE;
+    bool m_bPrinting = false;
+    CPoint m_ptViewportOrg;
+};
+
+// LOGFONT ↔ QFont. A negative lfHeight is the character height in pixels (em size), a positive
+// one the cell height (ascent + descent), 0 the default size; weight, italic, underline,
+// strike-out and fixed pitch carry over. A face that is not installed (such as "FixedSys") is drawn
+// with a monospace font that has Japanese glyphs.
+QFont LogFontToQFont(const LOGFONT& lf);
+// The LOGFONT of a font chosen on this platform: lfHeight is minus its pixel height, the face is
+// the family cut to 31 bytes at a character boundary; fields a QFont does not describe (width,
+// escapement, orientation, character set, precision, quality) are taken from pBase when given,
+// else 0 (character set SHIFTJIS_CHARSET).
+LOGFONT QFontToLogFont(const QFont& font, const LOGFONT* pBase = nullptr);
+// COLORREF (0x00BBGGRR) ↔ QColor.
+QColor ColorrefToQColor(COLORREF clr);
+COLORREF QColorToColorref(const QColor& color);
+// Code page 932 bytes → Unicode for display (U+FFFD for bytes that do not decode).
+QString AfxDecodeCp932(std::string_view bytes);
+// Unicode → code page 932 ("?" for a character that has no code).
+std::string AfxEncodeCp932(const QString& text);

@@ -1,0 +1,90 @@
+// CDialog: a modal dialog built from a dialog-unit template, with data exchange for radio groups
+// and check boxes, button handlers in the message map, Enter = default button, Escape = Cancel,
+// centred on the screen, and the dialog colours of CWinApp::SetDialogBkColor.
+#pragma once
+
+#include "Wnd.h"
+
+#include <QFont>
+
+#include <memory>
+
+class QDialog;
+
+class CDialog;
+
+// The direction of one data exchange.
+class CDataExchange {
+public:
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    BOOL m_bSaveAndValidate;   // TRUE: controls → members; FALSE: members → controls
+    CDialog* m_pDlgWnd;
+    // Stops the exchange (UpdateData returns FALSE).
+    void Fail() { m_bFailed = true; }
+    bool m_bFailed = false;
+};
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    // nIDTemplate names a CDialogTemplateDef; pParentWnd null means no owner (centred on the screen).
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // Builds the dialog, runs OnInitDialog and waits until EndDialog; returns its result (IDOK,
+    // IDCANCEL, …), or -1 when the template is missing.
+    virtual INT_PTR DoModal();
+    // UpdateData(FALSE), then focus to the first tab stop (TRUE) or where the program put it (FALSE).
+    virtual BOOL OnInitDialog();
+    // UpdateData(TRUE) and, when it succeeded, EndDialog(IDOK). Runs for the OK button (id 1) and Enter.
+    virtual void OnOK();
+    // EndDialog(IDCANCEL). Runs for the Cancel button (id 2), Escape and the close box.
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    // Members ↔ controls through DoDataExchange; FALSE when an exchange failed.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    void EndDialog(int nResult);
+
+    // The template's font as made on this platform, and the pixels of one dialog unit
+    // (horizontal: a quarter of the average character width; vertical: an eighth of the height,
+    // both widened so that Japanese text fits).
+    const QFont& GetDialogFont() const;
+    static void DialogUnitsForFont(const QFont& font, double* pdPixelsX, double* pdPixelsY);
+    // Converts a rectangle from dialog units to pixels.
+    void MapDialogRect(LPRECT lpRect) const;
+
+    // Runs a button's handler: the map's ON_BN_CLICKED, else OnOK / OnCancel for IDOK / IDCANCEL.
+    void OnButtonClicked(int nID);
+
+    QDialog* GetDialog() const;
+
+private:
+    void Build();
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    int m_nResult = IDCANCEL;
+    QFont* m_pDialogFont = nullptr;
+    double m_dUnitX = 0.0;
+    double m_dUnitY = 0.0;
+};
+
+// Static text and buttons bound with DDX_Control.
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+};
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+public:
+    int GetCheck() const;
+    void SetCheck(int nCheck);
+};
+
+// Binds rControl to the dialog's control nIDC (once, on the first exchange).
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+// A radio group that starts at nIDC (a WS_GROUP radio button) and runs to the next WS_GROUP
+// control: storing gives the index of the checked button or -1; loading checks button `value`
+// and unchecks the others (none checked when value is outside the group).
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
+// A check box: 0 unchecked, 1 checked, 2 indeterminate. Loading a value outside 0..2 shows it
+// unchecked and sets value to 0.
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value);

@@ -1,0 +1,20 @@
+// The whole window layer in one include.
+#pragma once
+
+#include "Bars.h"
+#include "CmdTarget.h"
+#include "Dc.h"
+#include "Dialog.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "Frame.h"
+#include "Menu.h"
+#include "MsgBox.h"
+#include "Object.h"
+#include "Resources.h"
+#include "Shell.h"
+#include "StdIds.h"
+#include "UiTypes.h"
+#include "View.h"
+#include "WinApp.h"
+#include "Wnd.h"

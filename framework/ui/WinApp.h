@@ -1,0 +1,84 @@
+// CWinApp: the application object. Its constructor runs before any Qt object exists (a global
+// `theApp`), so it touches no widget; AfxWinMain makes the QApplication, calls InitInstance and
+// runs the event loop.
+#pragma once
+
+#include "CmdTarget.h"
+#include "StdIds.h"
+#include "WinAppBase.h"
+
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CWnd;
+
+class CWinApp : public CWinAppBase, public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // lpszAppName null: the title comes from string AFX_IDS_APP_TITLE. Also installs the
+    // time-sliced message pump behind PumpOneMessage.
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // The program's start-up; FALSE ends the program.
+    virtual BOOL InitInstance();
+    // After the event loop: writes the recent-file list back; returns the exit code.
+    virtual int ExitInstance();
+    // The event loop, then ExitInstance.
+    virtual int Run();
+
+    void AddDocTemplate(CDocTemplate* pTemplate);   // owned by the application from then on
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
+    // Opens a file with the first template; adds it to the recent files. Null on failure.
+    virtual CDocument* OpenDocumentFile(const char* lpszFileName);
+
+    // The recent-file list of nMaxMRU entries, read from the profile (section "Recent File List",
+    // keys File1..FileN). Entries replace the ID_FILE_MRU_FILE1 placeholder in menus.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void AddToRecentFileList(const char* lpszPathName);
+    // The entries, most recent first (UTF-8 paths).
+    const std::vector<CString>& GetRecentFileList() const { return m_recentFiles; }
+    void SaveStdProfileSettings();
+
+    // Background and text colour of dialogs and message boxes.
+    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
+    COLORREF GetDialogBkColor() const { return m_clrDlgBk; }
+    COLORREF GetDialogTextColor() const { return m_clrDlgText; }
+
+    // Asks about every modified document; FALSE when the user cancelled.
+    BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    // Closes the main window (asking to save, waiting for a walk to end) and ends the event loop.
+    void CloseMainWindow();
+
+    // Command handlers in CWinApp's map: New, Open, Print setup, Exit, help, recent files.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void OnAppExit();
+    void OnHelp();
+    void OnHelpIndex();
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    CWnd* m_pMainWnd = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    const char* m_pszAppName = nullptr;   // null: the string-table title
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<CDocTemplate*> m_templates;
+    std::vector<CString> m_recentFiles;
+    UINT m_nMaxMRU = 0;
+    COLORREF m_clrDlgBk = RGB(192, 192, 192);
+    COLORREF m_clrDlgText = RGB(0, 0, 0);
+    bool m_bDlgColorsSet = false;
+};
+
+// AfxGetApp() as a CWinApp, or null when the application object is not one.
+CWinApp* AfxGetWinApp();
+// Makes the QApplication, runs InitInstance (returning 1 if it fails) and Run.
+int AfxWinMain(int argc, char* argv[]);
