@@ -42,12 +42,13 @@ public:
             used = static_cast<size_t>(pIn - in);
             if (r != static_cast<size_t>(-1)) break;
             if (err == E2BIG) continue;
-            if (err == EINVAL && !bLast) break; // a high surrogate whose pair is in the next chunk
-            // No code in 932, a lone surrogate, or an odd byte: one "?" per character.
             const auto unit = [&](size_t at) {
                 return static_cast<unsigned>(static_cast<unsigned char>(in[at])) |
                        static_cast<unsigned>(static_cast<unsigned char>(in[at + 1])) << 8;
             };
+            // A high surrogate whose pair is in the next chunk waits for it.
+            if (!bLast && used + 2 == n && unit(used) >= 0xD800 && unit(used) < 0xDC00) break;
+            // No code in 932 or a lone surrogate: one "?" per character.
             size_t skip = 2;
             if (used + 4 <= n && unit(used) >= 0xD800 && unit(used) < 0xDC00 && unit(used + 2) >= 0xDC00 &&
                 unit(used + 2) < 0xE000)
