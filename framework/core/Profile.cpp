@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -219,7 +217,9 @@ struct IniDoc {
             }
             IniLine& line = lines[i];
             std::string lineEnd = line.raw.substr(line.nValueEnd);
-            line.raw.resize(line.nValue);
+            size_t keep = line.nValue; // "key = old" keeps its spacing: "key = new"
+            while (keep < line.nValueEnd && IsBlank(line.raw[keep])) ++keep;
+            line.raw.resize(keep);
             line.raw += StoredValue(*value);
             line.raw += lineEnd;
             ParseLine(line, i == 0);
@@ -234,49 +234,6 @@ struct IniDoc {
 
     static constexpr size_t npos = static_cast<size_t>(-1);
 };
-
-// Reading the file. A parsed copy is kept for the last file read, reused only while the file's
-// identity, size, modification and change times are the same and it was already older than a few
-// seconds when read: a change within the clock's granularity can then not go unseen.
-struct FileState {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    timespec ctime{};
-    bool Same(const FileState& o) const
-    {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
-               ctime.tv_nsec == o.ctime.tv_nsec;
-    }
-};
-
-FileState StateOf(const struct stat& st)
-{
-    FileState s;
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
-    s.size = st.st_size;
-    s.mtime = st.st_mtim;
-    s.ctime = st.st_ctim;
-    return s;
-}
-
-struct Cache {
-    std::mutex mutex;
-    std::string path;
-    FileState state;
-    std::shared_ptr<const IniDoc> doc;
-};
-
-Cache& TheCache()
-{
-    static Cache cache;
-    return cache;
-}
-
-constexpr time_t kSettleSeconds = 3;
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -305,48 +262,17 @@ ReadResult ReadFile(const char* path, std::string& text, struct stat& st)
     return ReadResult::Ok;
 }
 
-// The file as it is now. Missing, unreadable or not a regular file: an empty document, with
-// *pResult saying which.
-std::shared_ptr<const IniDoc> LoadDoc(const char* path, ReadResult* pResult = nullptr)
+// The file as it is now, read afresh. Missing, unreadable or not a regular file: an empty
+// document, with *pResult saying which.
+IniDoc LoadDoc(const char* path, ReadResult* pResult = nullptr)
 {
-    static const auto empty = std::make_shared<const IniDoc>();
     if (pResult) *pResult = ReadResult::Missing;
-    if (!path || !*path) return empty;
-
-    Cache& cache = TheCache();
-    struct stat st{};
-    if (::stat(path, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        if (cache.doc && cache.path == path && cache.state.Same(StateOf(st))) {
-            if (pResult) *pResult = ReadResult::Ok;
-            return cache.doc;
-        }
-    }
-
+    if (!path || !*path) return {};
     std::string text;
+    struct stat st{};
     ReadResult r = ReadFile(path, text, st);
     if (pResult) *pResult = r;
-    if (r != ReadResult::Ok) return empty;
-    auto doc = std::make_shared<const IniDoc>(IniDoc::Parse(text));
-
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    if (now.tv_sec - st.st_mtim.tv_sec > kSettleSeconds && now.tv_sec - st.st_ctim.tv_sec > kSettleSeconds) {
-        cache.path = path;
-        cache.state = StateOf(st);
-        cache.doc = doc;
-    } else if (cache.path == path) {
-        cache.doc.reset();
-    }
-    return doc;
-}
-
-void ForgetCached(const std::string& path)
-{
-    Cache& cache = TheCache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    if (cache.path == path) cache.doc.reset();
+    return r == ReadResult::Ok ? IniDoc::Parse(text) : IniDoc{};
 }
 
 bool ValidSection(const char* s) { return s && !HasLineBreak(s) && !std::strchr(s, ']'); }
@@ -502,8 +428,8 @@ int ParseProfileInt(const char* psz, int nDefault)
 bool ReadProfileValue(const char* pszFileName, const char* pszSection, const char* pszKey, CString& value)
 {
     if (!pszSection || !pszKey) return false;
-    std::shared_ptr<const IniDoc> doc = LoadDoc(pszFileName);
-    const IniLine* line = doc->Find(pszSection, pszKey);
+    IniDoc doc = LoadDoc(pszFileName);
+    const IniLine* line = doc.Find(pszSection, pszKey);
     if (!line) return false;
     std::string_view v = ValueOf(*line);
     value = CString(v);
@@ -513,22 +439,22 @@ bool ReadProfileValue(const char* pszFileName, const char* pszSection, const cha
 DWORD GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
                               char* lpReturnedString, DWORD nSize, const char* lpFileName)
 {
-    std::shared_ptr<const IniDoc> doc = LoadDoc(lpFileName);
+    IniDoc doc = LoadDoc(lpFileName);
     if (!lpAppName) {
         std::vector<std::string_view> names;
-        for (const IniLine& l : doc->lines)
+        for (const IniLine& l : doc.lines)
             if (l.kind == IniLine::Section) names.emplace_back(l.name);
         return CopyOutList(names, lpReturnedString, nSize);
     }
     if (!lpKeyName) {
         std::vector<std::string_view> names;
-        size_t h = doc->FindSection(TrimBlanks(lpAppName));
+        size_t h = doc.FindSection(TrimBlanks(lpAppName));
         if (h != IniDoc::npos)
-            for (size_t i = h + 1, end = doc->SectionEnd(h); i < end; ++i)
-                if (doc->lines[i].kind == IniLine::Key) names.emplace_back(doc->lines[i].name);
+            for (size_t i = h + 1, end = doc.SectionEnd(h); i < end; ++i)
+                if (doc.lines[i].kind == IniLine::Key) names.emplace_back(doc.lines[i].name);
         return CopyOutList(names, lpReturnedString, nSize);
     }
-    if (const IniLine* line = doc->Find(lpAppName, lpKeyName))
+    if (const IniLine* line = doc.Find(lpAppName, lpKeyName))
         return CopyOut(ValueOf(*line), lpReturnedString, nSize);
     std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
     while (!def.empty() && IsBlank(def.back())) def.remove_suffix(1);
@@ -559,9 +485,8 @@ struct CProfileBatch::Pending {
     std::vector<Op> ops;
     bool bRefused = false;
 
-    IniDoc ApplyTo(const IniDoc& base) const
+    IniDoc ApplyTo(IniDoc doc) const
     {
-        IniDoc doc = base;
         for (const Op& op : ops) doc.Apply(op.section, op.key, op.value);
         return doc;
     }
@@ -598,15 +523,8 @@ BOOL CProfileBatch::WriteInt(const char* pszSection, const char* pszKey, int nVa
 bool CProfileBatch::Read(const char* pszSection, const char* pszKey, CString& value) const
 {
     if (!pszSection || !pszKey) return false;
-    std::shared_ptr<const IniDoc> base = LoadDoc(m_strFileName);
-    const IniLine* line;
-    IniDoc doc;
-    if (m_pPending->ops.empty()) {
-        line = base->Find(pszSection, pszKey);
-    } else {
-        doc = m_pPending->ApplyTo(*base);
-        line = doc.Find(pszSection, pszKey);
-    }
+    IniDoc doc = m_pPending->ApplyTo(LoadDoc(m_strFileName));
+    const IniLine* line = doc.Find(pszSection, pszKey);
     if (!line) return false;
     value = CString(ValueOf(*line));
     return true;
@@ -624,15 +542,13 @@ BOOL CProfileBatch::Commit()
 
     std::string path = WriteTarget(m_strFileName);
     ReadResult r;
-    std::shared_ptr<const IniDoc> base = LoadDoc(path.c_str(), &r);
+    IniDoc base = LoadDoc(path.c_str(), &r);
     if (r == ReadResult::Failed) return FALSE; // never replace a file we could not read
-    std::string before = base->Text();
-    std::string after = pending.ApplyTo(*base).Text();
+    std::string before = base.Text();
+    std::string after = pending.ApplyTo(std::move(base)).Text();
     if (after == before) return TRUE; // nothing changes: no write, no new empty file
 
     struct stat st{};
     bool bOld = r == ReadResult::Ok && ::stat(path.c_str(), &st) == 0;
-    ForgetCached(path);
-    ForgetCached(m_strFileName.GetString());
     return ReplaceFile(path, after, bOld ? &st : nullptr) ? TRUE : FALSE;
 }

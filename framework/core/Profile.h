@@ -7,9 +7,8 @@
 // comments, lines we do not understand, a byte-order mark, CR LF line ends) stays as it was.
 // Files are UTF-8 text.
 //
-// Nothing is held between calls: every read sees the file as it is on disk now (a parsed copy is
-// reused only while the file's identity, size and modification time are unchanged, and never for
-// a file modified in the last few seconds). Every write replaces the file whole: the new text goes
+// Nothing is held between calls: every read parses the file as it is on disk now, so a hand edit
+// or another process's write shows at the next read. Every write replaces the file whole: the new text goes
 // to a temporary file in the same folder, which is renamed over the old one, so a crash or a full
 // disk never leaves a half-written file. The folder is created when it is missing. A write that
 // fails returns FALSE and leaves the old file as it was.
