@@ -39,7 +39,7 @@ BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes);
 // Replaces the open clipboard's content with the block's text up to its first zero byte. The
 // Unicode form is built first, pumping messages between slices of a long text; FALSE, with the
 // clipboard as it was, when the memory for it cannot be had or the clipboard is not open.
-BOOL SetClipboardText(const QByteArray& block);
+BOOL SetClipboardText(QByteArray block);
 
 // The most bytes an outgoing text may have (the default keeps the Unicode form within what the
 // toolkit's strings hold); returns the previous limit. Tests lower it to reach the refusal.

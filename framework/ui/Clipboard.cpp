@@ -1,0 +1,190 @@
+#include "Clipboard.h"
+
+#include "Cp932.h"
+#include "PumpMessage.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QString>
+#include <QStringList>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool g_bOpen = false;
+// Every size the program hands around stays an int, the terminating zeros of the block included.
+qint64 g_nTextLimit = INT_MAX - 2;
+
+// Slices of the Unicode conversion: small enough that windows keep painting between them.
+constexpr qsizetype kSliceBytes = 1 << 20;
+
+// On X11, TRUE when some other client owns the clipboard selection. The toolkit shows a clipboard
+// whose owner did not answer in time as an empty one; this tells the two apart.
+bool ForeignSelectionOwner()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return false;
+    xcb_connection_t* c = x11->connection();
+    static const char name[] = "CLIPBOARD";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr), &std::free);
+    if (!atom || atom->atom == XCB_NONE) return false;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+    return owner && owner->owner != XCB_NONE;
+}
+
+// The offered format that carries code page 932 bytes, matched without regard to case.
+QString ShiftJisFormat(const QStringList& formats)
+{
+    for (const QString& f : formats)
+        if (f.compare(QLatin1String(kShiftJisMimeType), Qt::CaseInsensitive) == 0) return f;
+    return {};
+}
+
+// Unicode text as CF_TEXT: up to the first U+0000, "?" for what code page 932 lacks, and every
+// bare LF made CR LF (the line end that Quoted-printable soft breaks are written with).
+QByteArray TextFromUnicode(QString text)
+{
+    const qsizetype nZero = text.indexOf(QChar(0));
+    if (nZero >= 0) text.truncate(nZero);
+    const std::string bytes =
+        Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+    qsizetype nBareLf = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++nBareLf;
+    QByteArray out(qsizetype(bytes.size()) + nBareLf, Qt::Uninitialized);
+    char* p = out.data();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) *p++ = '\r';
+        *p++ = bytes[i];
+    }
+    return out;
+}
+
+// CF_TEXT bytes as the desktop's Unicode text: decoded from code page 932, CR LF made LF. Sliced
+// after an LF (never inside a character or a CR LF pair), with one pump between slices.
+QString UnicodeFromText(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.size();
+        if (end - pos > size_t(kSliceBytes)) {
+            const void* lf = std::memchr(bytes.data() + pos + kSliceBytes, '\n', end - pos - size_t(kSliceBytes));
+            if (lf) end = size_t(static_cast<const char*>(lf) - bytes.data()) + 1;
+        }
+        std::u16string slice = Cp932ToUtf16(bytes.substr(pos, end - pos));
+        size_t w = 0;
+        for (size_t r = 0; r < slice.size(); ++r) {
+            if (slice[r] == u'\r' && r + 1 < slice.size() && slice[r + 1] == u'\n') continue;
+            slice[w++] = slice[r];
+        }
+        text.append(reinterpret_cast<const QChar*>(slice.data()), qsizetype(w));
+        pos = end;
+        if (pos < bytes.size()) PumpOneMessage();
+    }
+    return text;
+}
+
+} // namespace
+
+BOOL OpenClipboard(CWnd* /*pOwner*/)
+{
+    // The desktop knows the program's clipboard window, not the view; the owner only matters here
+    // in that one window at a time may hold the clipboard open.
+    if (g_bOpen) return FALSE;
+    g_bOpen = true;
+    return TRUE;
+}
+
+BOOL CloseClipboard()
+{
+    if (!g_bOpen) return FALSE;
+    g_bOpen = false;
+    return TRUE;
+}
+
+BOOL IsClipboardOpen()
+{
+    return g_bOpen;
+}
+
+BOOL EmptyClipboard()
+{
+    if (!g_bOpen) return FALSE;
+    QGuiApplication::clipboard()->clear();
+    return TRUE;
+}
+
+ClipboardRead GetClipboardText(QByteArray& text)
+{
+    if (!g_bOpen) return ClipboardRead::Unavailable;
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    // Asked once: on X11 each question to an owner that does not answer costs the toolkit's wait.
+    const QStringList formats = pData ? pData->formats() : QStringList();
+    if (formats.isEmpty()) return ForeignSelectionOwner() ? ClipboardRead::Unavailable : ClipboardRead::NoText;
+
+    const QString sjis = ShiftJisFormat(formats);
+    if (!sjis.isEmpty()) {
+        QByteArray bytes = pData->data(sjis);
+        const qsizetype nZero = bytes.indexOf('\0');
+        if (nZero >= 0) bytes.truncate(nZero);
+        text = std::move(bytes);
+        return ClipboardRead::Text;
+    }
+    if (!pData->hasText()) return ClipboardRead::NoText;
+    text = TextFromUnicode(pData->text());
+    return ClipboardRead::Text;
+}
+
+BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes)
+{
+    if (nBytes < 0 || nBytes > g_nTextLimit + 2) return FALSE;
+    try {
+        QByteArray fresh(qsizetype(nBytes), '\0');
+        block = std::move(fresh);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL SetClipboardText(QByteArray block)
+{
+    if (!g_bOpen) return FALSE;
+    const qsizetype nZero = block.indexOf('\0');
+    if (nZero >= 0) block.truncate(nZero); // in place: the block is not copied
+    const QByteArray& bytes = block;
+    if (bytes.size() > g_nTextLimit) return FALSE;
+    std::unique_ptr<QMimeData> pData;
+    try {
+        QString unicode = UnicodeFromText(std::string_view(bytes.constData(), size_t(bytes.size())));
+        pData = std::make_unique<QMimeData>();
+        pData->setData(QLatin1String(kShiftJisMimeType), bytes);
+        pData->setText(unicode);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    QGuiApplication::clipboard()->setMimeData(pData.release());
+    return TRUE;
+}
+
+qint64 SetClipboardTextLimit(qint64 nMaxBytes)
+{
+    const qint64 nOld = g_nTextLimit;
+    g_nTextLimit = nMaxBytes;
+    return nOld;
+}
