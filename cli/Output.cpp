@@ -1,0 +1,156 @@
+#include "Output.h"
+
+#include "Cp932.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+// The temporary file to remove if a signal ends the program before the rename.
+char g_tempPath[4096];
+
+extern "C" void RemoveTempAndDie(int sig)
+{
+    if (g_tempPath[0]) unlink(g_tempPath);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+} // namespace
+
+ConvError SystemError(const char* verb, const std::string& name, int errnum)
+{
+    return ConvError(std::string("cannot ") + verb + " " + name + ": " + std::strerror(errnum));
+}
+
+COutput::COutput(int fd, std::string name, OutputEncoding to)
+    : m_fd(fd), m_name(std::move(name)), m_to(to), m_buffer(kBufferSize)
+{
+    if (m_to == OutputEncoding::Utf8) m_utf8.resize(Cp932Utf8Bound(kBufferSize));
+}
+
+void COutput::Write(const char* data, size_t length)
+{
+    while (length != 0) {
+        if (m_nUsed == m_buffer.size()) Flush(false);
+        const size_t room = m_buffer.size() - m_nUsed;
+        const size_t n = length < room ? length : room;
+        std::memcpy(m_buffer.data() + m_nUsed, data, n);
+        m_nUsed += n;
+        data += n;
+        length -= n;
+    }
+}
+
+void COutput::Flush(bool bFinal)
+{
+    char* const buf = m_buffer.data();
+    size_t ready = m_nUsed; // bytes that can go out now
+    size_t held = 0;        // bytes kept for the next flush, moved to the front
+    if (m_bLfLines) {
+        // Every CR LF becomes LF; a CR at the very end waits to see what follows it.
+        char* w = buf;
+        const char* r = buf;
+        const char* const end = buf + m_nUsed;
+        for (;;) {
+            const void* cr = std::memchr(r, '\r', static_cast<size_t>(end - r));
+            const char* stop = cr ? static_cast<const char*>(cr) : end;
+            if (w != r) std::memmove(w, r, static_cast<size_t>(stop - r));
+            w += stop - r;
+            r = stop;
+            if (!cr) break;
+            if (r + 1 == end && !bFinal) break; // the CR is held
+            if (r + 1 == end || r[1] != '\n') *w++ = *r; // a CR on its own stays
+            ++r;
+        }
+        ready = static_cast<size_t>(w - buf);
+        if (r != end) {
+            buf[ready] = '\r';
+            held = 1;
+        }
+    }
+    if (m_to == OutputEncoding::ShiftJis) {
+        WriteAll(buf, ready);
+        if (held) buf[0] = buf[ready];
+        m_nUsed = held;
+        return;
+    }
+    // A lead byte at the end waits for its trail byte, unless the file ends here.
+    size_t consumed = 0;
+    const size_t n = Cp932ToUtf8({buf, ready}, m_utf8.data(), bFinal, consumed);
+    WriteAll(m_utf8.data(), n);
+    held += ready - consumed; // the lead byte, then the held CR (at buf[ready])
+    std::memmove(buf, buf + consumed, held);
+    m_nUsed = held;
+}
+
+void COutput::WriteAll(const char* data, size_t length)
+{
+    while (length != 0) {
+        const ssize_t n = ::write(m_fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw SystemError("write", m_name, errno);
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+COutputFile::COutputFile(const std::string& target) : m_target(target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    m_temp = dir + "." + base + ".vuxconv-XXXXXX";
+    if (m_temp.size() >= sizeof g_tempPath) throw ConvError("cannot write " + target + ": name too long");
+    m_fd = mkstemp(m_temp.data());
+    if (m_fd < 0) throw SystemError("write", target, errno);
+    std::memcpy(g_tempPath, m_temp.c_str(), m_temp.size() + 1);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, RemoveTempAndDie);
+}
+
+COutputFile::~COutputFile()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        unlink(m_temp.c_str());
+    }
+    g_tempPath[0] = 0;
+}
+
+void COutputFile::Commit()
+{
+    // The new file gets the old one's permissions, or those of a newly created file.
+    struct stat st;
+    mode_t mode;
+    if (stat(m_target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(m_fd, mode) != 0 || fsync(m_fd) != 0) throw SystemError("write", m_target, errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0) {
+        const int err = errno;
+        unlink(m_temp.c_str());
+        throw SystemError("write", m_target, err);
+    }
+    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int err = errno;
+        unlink(m_temp.c_str());
+        throw SystemError("write", m_target, err);
+    }
+    g_tempPath[0] = 0;
+}

@@ -1,0 +1,78 @@
+// vuxconv: the decoders of Vux as a filter over files and standard input.
+#include "FileConverter.h"
+#include "Options.h"
+#include "Output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#ifndef VUX_VERSION
+#define VUX_VERSION "unknown"
+#endif
+
+namespace {
+
+// Opens one input ("-" is standard input) and converts it.
+void ConvertInput(CFileConverter& converter, const std::string& input)
+{
+    const bool bStdin = input == "-";
+    const std::string name = bStdin ? "standard input" : input;
+    int fd = STDIN_FILENO;
+    if (!bStdin) {
+        do fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) throw SystemError("read", name, errno);
+    }
+    struct FdCloser {
+        int fd;
+        bool bOwn;
+        ~FdCloser() { if (bOwn) close(fd); }
+    } closer{fd, !bStdin};
+    struct stat st;
+    if (fstat(fd, &st) != 0) throw SystemError("read", name, errno);
+    if (S_ISDIR(st.st_mode)) throw SystemError("read", name, EISDIR);
+    converter.Convert(fd, name, S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<ConvOptions> options = ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "vuxconv: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    if (options->bHelp) {
+        std::fputs(UsageText(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options->bVersion) {
+        std::puts("vuxconv " VUX_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // A closed pipe is a write error to report, not a silent death.
+    signal(SIGPIPE, SIG_IGN);
+    try {
+        std::optional<COutputFile> file;
+        if (options->output) file.emplace(*options->output);
+        COutput output(file ? file->Fd() : STDOUT_FILENO, file ? *options->output : "standard output", options->to);
+        CFileConverter converter(*options, output);
+        if (options->inputs.empty())
+            ConvertInput(converter, "-");
+        for (const std::string& input : options->inputs) ConvertInput(converter, input);
+        if (file) file->Commit();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vuxconv: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
