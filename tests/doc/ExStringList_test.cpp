@@ -5,8 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VUX_HEAP_REPLACED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VUX_HEAP_REPLACED 1
+#endif
+#endif
 
 namespace {
 
@@ -365,6 +377,31 @@ TEST(ExStringList, SortByDigitsPumpsAndForgetsLengths)
         EXPECT_EQ(pump.Calls(), c.pumps);
         EXPECT_EQ(list.GetCachedMaxLength(), c.bForgets ? 2 : remembered);
     }
+}
+
+// A document of long lines must cost less than 2.5 times its text: a node is two links and a
+// one-pointer string, blocks of nodes share one heap header, and each line is one heap block.
+TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText)
+{
+    static_assert(sizeof(CExStringList::CNode) == 3 * sizeof(void*));
+#if defined(VUX_HEAP_REPLACED) || !defined(__GLIBC__)
+    GTEST_SKIP() << "needs the C library's own heap statistics";
+#else
+    const auto inUse = [] {
+        const struct mallinfo2 mi = mallinfo2();
+        return mi.uordblks + mi.hblkhd;
+    };
+    const std::string line = std::string(78, 'x') + "\r\n";
+    const size_t before = inUse();
+    {
+        CExStringList list;
+        for (int i = 0; i < 100000; ++i) list.AddTail(line.c_str());
+        const double ratio = static_cast<double>(inUse() - before) / (100000.0 * 80);
+        EXPECT_LE(ratio, 2.5);
+        EXPECT_GE(ratio, 1.0); // the measurement saw the lines at all
+    }
+    EXPECT_LE(inUse(), before + 4096); // RemoveAll gave it all back
+#endif
 }
 
 std::string Stored(const CExStringList& list)
