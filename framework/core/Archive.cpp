@@ -1,9 +1,10 @@
 #include "Archive.h"
 
+#include "Cp932.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <iconv.h>
 #include <new>
 #include <unistd.h>
 
@@ -13,57 +14,6 @@ constexpr size_t kChunk = 64 * 1024;
 
 // Lengths above this are refused: CString reports lengths as int.
 constexpr DWORD kMaxLength = INT_MAX;
-
-// Converts UTF-16LE text to code page 932; a character that has no code becomes "?".
-class WideToCp932 {
-public:
-    WideToCp932() : m_cd(iconv_open("CP932", "UTF-16LE"))
-    {
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) throw CArchiveException(CArchiveException::genericException, errno);
-    }
-    ~WideToCp932() { iconv_close(m_cd); }
-    WideToCp932(const WideToCp932&) = delete;
-    WideToCp932& operator=(const WideToCp932&) = delete;
-
-    // Converts whole UTF-16 units in [in, in + n) and appends to out; returns the bytes used.
-    // An unfinished surrogate pair at the end is left for the next call unless bLast is set.
-    size_t Convert(const char* in, size_t n, bool bLast, CString& out)
-    {
-        size_t used = 0;
-        char buf[4096];
-        while (used + 1 < n) {
-            char* pIn = const_cast<char*>(in + used);
-            size_t inLeft = n - used;
-            char* pOut = buf;
-            size_t outLeft = sizeof buf;
-            const size_t r = iconv(m_cd, &pIn, &inLeft, &pOut, &outLeft);
-            const int err = errno;
-            out.Append(buf, sizeof buf - outLeft);
-            used = static_cast<size_t>(pIn - in);
-            if (r != static_cast<size_t>(-1)) break;
-            if (err == E2BIG) continue;
-            const auto unit = [&](size_t at) {
-                return static_cast<unsigned>(static_cast<unsigned char>(in[at])) |
-                       static_cast<unsigned>(static_cast<unsigned char>(in[at + 1])) << 8;
-            };
-            // A high surrogate whose pair is in the next chunk waits for it.
-            if (!bLast && used + 2 == n && unit(used) >= 0xD800 && unit(used) < 0xDC00) break;
-            // No code in 932 or a lone surrogate: one "?" per character.
-            size_t skip = 2;
-            if (used + 4 <= n && unit(used) >= 0xD800 && unit(used) < 0xDC00 && unit(used + 2) >= 0xDC00 &&
-                unit(used + 2) < 0xE000)
-                skip = 4;
-            if (used + skip > n) break;
-            out.Append("?", 1);
-            used += skip;
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        return used;
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 } // namespace
 
@@ -329,19 +279,17 @@ void CArchive::ReadString(CString& str)
             left -= n;
         }
     } else {
-        WideToCp932 conv;
-        size_t left = static_cast<size_t>(nLength) * 2;
-        size_t carry = 0; // bytes of an unfinished surrogate pair kept at the front of chunk
+        std::u16string wide;
+        size_t left = nLength;
         while (left) {
-            size_t n = sizeof chunk - carry;
-            if (n > left) n = left;
-            ReadExact(chunk + carry, n);
+            const size_t n = left < sizeof chunk / 2 ? left : sizeof chunk / 2;
+            ReadExact(chunk, 2 * n);
+            for (size_t i = 0; i < n; ++i)
+                wide += static_cast<char16_t>(static_cast<unsigned char>(chunk[2 * i]) |
+                                              static_cast<unsigned char>(chunk[2 * i + 1]) << 8);
             left -= n;
-            const size_t have = carry + n;
-            const size_t used = conv.Convert(chunk, have, left == 0, result);
-            carry = have - used;
-            if (carry) std::memmove(chunk, chunk + used, carry);
         }
+        result = Cp932FromUtf16(wide);
     }
     str = std::move(result);
 }
