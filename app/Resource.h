@@ -10,6 +10,7 @@ constexpr unsigned IDR_POPUP = 103;     // the view's popup menu; its first subm
 constexpr unsigned IDD_ABOUTBOX = 100;
 constexpr unsigned IDC_AUTHOR = 101;    // about box: the author button
 constexpr unsigned IDC_NOTE = 108;      // about box: the empty note static
+constexpr unsigned IDC_HOMEPAGE = 109;  // about box: the home page address line
 
 // The program's own commands.
 constexpr unsigned ID_VIEW_ORIGINAL = 32768;

@@ -1,0 +1,25 @@
+// CVuxDoc: the document of one group of windows. It owns the two line lists that every command
+// works on, and a saved file is the bytes of the list that its first view shows.
+#pragma once
+
+#include "Framework.h"
+#include "ExStringList.h"
+
+class CVuxDoc : public CDocument {
+protected:
+    CVuxDoc();
+    DECLARE_DYNCREATE(CVuxDoc)
+
+public:
+    // m_list[0]: the lines as pasted, line ends included; m_list[1]: the decoded lines. A view's
+    // m_nDisplay picks the one it shows.
+    CExStringList m_list[2];
+
+    ~CVuxDoc() override;
+    BOOL OnNewDocument() override;
+    // Storing writes the bytes of every line of the first view's list, nothing else; loading
+    // reads nothing, so an opened file gives an empty document.
+    void Serialize(CArchive& ar) override;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,235 @@
+// The view's state and drawing: construction, the initial update, the extents, the paint and the
+// background.
+#include "VuxView.h"
+
+#include "ProfileKeys.h"
+#include "VuxApp.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+IMPLEMENT_DYNCREATE(CVuxView, CScrollView)
+
+namespace {
+
+constexpr int kLeftMargin = 5;
+constexpr int kTopMargin = 1;
+// Metrics an update uses before the font has been measured.
+constexpr int kDefaultCharWidth = 6;
+constexpr int kDefaultLineHeight = 12;
+
+int ClampToInt(long long n)
+{
+    return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX));
+}
+
+COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key)
+{
+    COLORREF clr = key.Default();
+    setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
+    return clr;
+}
+
+} // namespace
+
+CVuxView::CVuxView() = default;
+
+CVuxView::~CVuxView() = default;
+
+CExStringList& CVuxView::GetShownList() const
+{
+    return GetDocument()->m_list[m_nDisplay == 1 ? 1 : 0];
+}
+
+int CVuxView::ExtentHeight(long long nLines, int nLineHeight)
+{
+    return ClampToInt(kTopMargin + nLines * LinePitch(nLineHeight));
+}
+
+int CVuxView::ExtentWidth(long long nMaxLineLength, int nAveCharWidth)
+{
+    return ClampToInt(static_cast<long long>(nAveCharWidth) * nMaxLineLength + 20);
+}
+
+int CVuxView::DrawnLength(const CString& line)
+{
+    const std::string_view bytes = line.View();
+    size_t n = bytes.size();
+    if (n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n')
+        n -= 2;
+    else if (n >= 1 && bytes[n - 1] == '\n')
+        n -= 1;
+    return ClampToInt(static_cast<long long>(n));
+}
+
+void CVuxView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();   // OnUpdate with the metrics not yet known
+
+    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+
+    const CProfileFontKey& key = VuxProfile::DisplayFont;
+    m_fontSetting.Load(key.pszSection, key.pszPrefix, &m_logFont, &m_lFontExtra);
+    CFont font;
+    if (font.CreateFontIndirect(&m_logFont)) {
+        m_font = font;
+        SetFont(&m_font, TRUE);
+    }
+
+    // A further window on a document that already holds lines gets its extent now, measured in its
+    // own font, so that it can scroll at once.
+    ReadFontMetrics();
+    RecalcExtent();
+}
+
+void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/)
+{
+    // The lists may have been rebuilt: the remembered top line is no longer to be trusted.
+    ForgetTopLine();
+    RecalcExtent();
+    CScrollView::OnUpdate(nullptr, 0, nullptr);
+}
+
+void CVuxView::RecalcExtent()
+{
+    CExStringList& list = GetShownList();
+    m_nLineCount = list.GetCount();
+    const int nCharWidth = m_tm.tmAveCharWidth != 0 ? m_tm.tmAveCharWidth : kDefaultCharWidth;
+    const int nLineHeight = m_tm.tmHeight != 0 ? m_tm.tmHeight : kDefaultLineHeight;
+    if (m_nLineCount != 0) {
+        m_nMaxLineLength = list.GetMaxLength();
+        m_nTotalWidth = ExtentWidth(m_nMaxLineLength, nCharWidth);
+        m_nTotalHeight = ExtentHeight(m_nLineCount, nLineHeight);
+    } else {
+        m_nTotalWidth = 0;
+        m_nTotalHeight = 0;
+    }
+    m_nExtentCharWidth = nCharWidth;
+    m_nExtentLineHeight = nLineHeight;
+    Invalidate(TRUE);
+    SetScrollSizes(MM_TEXT, CSize(m_nTotalWidth, m_nTotalHeight));
+}
+
+void CVuxView::ReadFontMetrics()
+{
+    // A device context on a scratch image measures the font as a paint would.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    CDC dc(&painter);
+    if (m_font.IsCreated())
+        dc.SelectObject(&m_font);
+    dc.GetTextMetrics(&m_tm);
+}
+
+POSITION CVuxView::FindLine(const CExStringList& list, int nIndex)
+{
+    const int nCount = list.GetCount();
+    if (nIndex < 0 || nIndex >= nCount)
+        return nullptr;
+
+    // The remembered line counts only for the same list, unchanged at both ends and in length;
+    // every update forgets it anyway.
+    const bool bCached = m_nTopIndex >= 0 && m_pTopList == &list && m_nTopListCount == nCount &&
+                         m_posTopListHead == list.GetHeadPosition() &&
+                         m_posTopListTail == list.GetTailPosition();
+
+    POSITION pos = list.GetHeadPosition();
+    int nAt = 0;
+    if (nCount - 1 - nIndex < nIndex - nAt) {
+        pos = list.GetTailPosition();
+        nAt = nCount - 1;
+    }
+    if (bCached && std::abs(nIndex - m_nTopIndex) < std::abs(nIndex - nAt)) {
+        pos = m_posTop;
+        nAt = m_nTopIndex;
+    }
+    for (; nAt < nIndex; ++nAt)
+        list.GetNext(pos);
+    for (; nAt > nIndex; --nAt)
+        list.GetPrev(pos);
+
+    m_posTop = pos;
+    m_nTopIndex = nIndex;
+    m_pTopList = &list;
+    m_nTopListCount = nCount;
+    m_posTopListHead = list.GetHeadPosition();
+    m_posTopListTail = list.GetTailPosition();
+    return pos;
+}
+
+void CVuxView::OnDraw(CDC* pDC)
+{
+    // Colours come from the profile at every paint, so a change shows in every open view.
+    m_clrText = LoadColor(m_colorSetting, VuxProfile::TextCol);
+    m_clrQuote = LoadColor(m_colorSetting, VuxProfile::TextQuo);
+    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+
+    pDC->SetBkColor(m_clrBack);
+    if (m_font.IsCreated())
+        pDC->SelectObject(&m_font);
+    pDC->GetTextMetrics(&m_tm);
+    const int nLineHeight = std::max<int>(m_tm.tmHeight, 1);
+    const int nPitch = LinePitch(nLineHeight);
+
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int nMaxLines = rcClient.Height() / nPitch + 2;
+
+    CExStringList& list = GetShownList();
+    if (list.GetCount() == 0) {
+        // The next welcome line, centred, in the device context's own text colour.
+        const auto* pApp = dynamic_cast<const CVuxApp*>(AfxGetApp());
+        if (pApp == nullptr)
+            return;
+        const CStringList& welcome = pApp->m_welcome;
+        if (m_posWelcome == nullptr)
+            m_posWelcome = welcome.GetHeadPosition();
+        if (m_posWelcome != nullptr) {
+            const CString& line = welcome.GetNext(m_posWelcome);
+            pDC->DrawText(line, &rcClient, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        return;
+    }
+
+    // Measured metrics that differ from those of the extent (the first paint of a view whose
+    // font was unknown at its update) correct the extent.
+    if (!pDC->IsPrinting() &&
+        (m_tm.tmHeight != m_nExtentLineHeight || m_tm.tmAveCharWidth != m_nExtentCharWidth))
+        RecalcExtent();
+
+    pDC->SetTextColor(m_clrText);
+    const int nTop = GetScrollPosition().y / nPitch;
+    POSITION pos = FindLine(list, nTop);
+    long long y = kTopMargin + static_cast<long long>(nTop) * nPitch;
+    for (int nDrawn = 0; pos != nullptr && nDrawn < nMaxLines; ++nDrawn, y += nPitch) {
+        const CString& line = list.GetNext(pos);
+        const bool bQuoted = line.GetLength() > 0 && line[0] == '>';
+        if (bQuoted)
+            pDC->SetTextColor(m_clrQuote);
+        pDC->TextOut(kLeftMargin, ClampToInt(y), line.GetString(), DrawnLength(line));
+        if (bQuoted)
+            pDC->SetTextColor(m_clrText);
+    }
+}
+
+BOOL CVuxView::OnEraseBkgnd(CDC* pDC)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CBrush brush(m_clrBack);
+    pDC->FillRect(&rcClient, &brush);
+    return TRUE;
+}
+
+BOOL CVuxView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+void CVuxView::OnBeginPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
+
+void CVuxView::OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}

@@ -1,0 +1,108 @@
+// CVuxView: the scrolling view of a document window. It draws one of the document's two lists,
+// one stored line per screen line, in the colours and font of the profile; an empty list shows
+// the application's welcome lines, one per paint.
+//
+// The command handlers live in separate files by subject: VuxViewCommands.cpp holds the message
+// map (the one place that names every handler), the display switches, the enable rules, the popup
+// menu and the author page; paste, copy and cut, conversions and options have files of their own.
+#pragma once
+
+#include "Framework.h"
+#include "ColorSetting.h"
+#include "FontSetting.h"
+#include "VuxDoc.h"
+
+class CVuxView : public CScrollView {
+protected:
+    CVuxView();
+    DECLARE_DYNCREATE(CVuxView)
+
+public:
+    CVuxDoc* GetDocument() const { return static_cast<CVuxDoc*>(CScrollView::GetDocument()); }
+    // The list this view shows: the document's m_list[m_nDisplay].
+    CExStringList& GetShownList() const;
+
+    // Vertical geometry, shared by drawing, the extent and the top-line search: line i (from 0)
+    // has its top at y = 1 + i × (h + 2), h being the font's line height (tmHeight). The 1-pixel
+    // top margin and the 2-pixel gap are part of every line's pitch, so a line sits in the same
+    // place whichever line a paint starts from, and the extent 1 + n × (h + 2) always reaches the
+    // last line. Results are clamped to the int range.
+    static int LinePitch(int nLineHeight) { return nLineHeight + 2; }
+    static int ExtentHeight(long long nLines, int nLineHeight);
+    static int ExtentWidth(long long nMaxLineLength, int nAveCharWidth);
+    // The byte count of a line without its line end (a final CR LF, or a final LF alone).
+    static int DrawnLength(const CString& line);
+
+    BOOL m_bPaste = FALSE;     // "bPaste" as read at the start of the last paste
+    BOOL m_bReConv = FALSE;    // "bReConv" as read at the start of the last re-decode
+    CFont m_font;              // the display font, made from m_logFont
+    CFontSetting m_fontSetting;
+    CColorSetting m_colorSetting;
+    COLORREF m_clrText = 0;    // ordinary lines ("TextCol")
+    COLORREF m_clrQuote = 0;   // lines whose first byte is ">" ("TextQuo")
+    COLORREF m_clrBack = 0;    // background ("BkgCol")
+    LOGFONT m_logFont{};       // "DisplayFont" and "DisplayFontFace"
+    LONG m_lFontExtra = 0;     // carried with the font setting, not used here
+    TEXTMETRIC m_tm{};         // metrics of the display font: tmHeight and tmAveCharWidth
+    int m_nTotalWidth = 0;     // scroll extent last set, pixels
+    int m_nTotalHeight = 0;
+    int m_nDisplay = 0;        // 0: the original list, 1: the converted list
+    POSITION m_posWelcome = nullptr;   // the welcome line of the next paint of an empty view
+    int m_nMaxLineLength = 0;  // longest line of the shown list at the last update, bytes
+    int m_nLineCount = 0;      // lines of the shown list at the last update
+
+    ~CVuxView() override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+
+    void OnShowOriginal();
+    void OnUpdateShowOriginal(CCmdUI* pCmdUI);
+    void OnShowConverted();
+    void OnUpdateShowConverted(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateFileOpen(CCmdUI* pCmdUI);
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    void OnUpdateFilePrintPreview(CCmdUI* pCmdUI);
+    void OnUpdateFilePrintSetup(CCmdUI* pCmdUI);
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnAuthorPage();
+
+    // Paste, copy and cut, conversions and re-decoding, options: declared here by their files.
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Sets the extents from the shown list and the current metrics (6 and 12 while unknown).
+    void RecalcExtent();
+    // Reads tmHeight and tmAveCharWidth of m_font into m_tm without waiting for a paint.
+    void ReadFontMetrics();
+    // The position of line nIndex of the shown list, reached from the nearest of the head, the
+    // tail and the line found by the last paint; null past the end.
+    POSITION FindLine(const CExStringList& list, int nIndex);
+    void ForgetTopLine() { m_nTopIndex = -1; m_posTop = nullptr; }
+
+    // The first line drawn by the last paint, kept so that the next paint starts from there
+    // instead of walking the list from its head. Valid only for the list, count and ends noted.
+    POSITION m_posTop = nullptr;
+    int m_nTopIndex = -1;
+    const CExStringList* m_pTopList = nullptr;
+    int m_nTopListCount = 0;
+    POSITION m_posTopListHead = nullptr;
+    POSITION m_posTopListTail = nullptr;
+    // The metrics the current extent was computed with.
+    int m_nExtentLineHeight = 0;
+    int m_nExtentCharWidth = 0;
+};
+
+// Opens the author's home page (the profile's address; http and https only) in the browser.
+// Shared by the about box's button and the view's command.
+void OpenAuthorHomePage();
