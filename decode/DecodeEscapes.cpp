@@ -53,10 +53,11 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
-// The byte an escape at r spells, or -1 when the escape ends the text (cut off, or worth 0).
+// The byte an escape at r spells, or -1 when the escape ends the text (cut off, or worth 0). A zero
+// low digit is no digit, so only the high one needs a look.
 inline int EscapeValue(const unsigned char* r, const unsigned char* end) noexcept
 {
-    if (end - r < 3) return -1;
+    if (end - r < 3 || r[1] == 0) return -1; // the text ends inside the escape
     const unsigned low = kHex.value[r[2]];
     if (low > 15) return -1;
     const unsigned high = kHex.value[r[1]] & 15u; // an invalid high digit counts as 0

@@ -1,0 +1,338 @@
+// vuxconv run as a process: real files in a temporary folder, real pipes, real exit codes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Fixture(const char* name)
+{
+    return std::string(CLI_FIXTURES) + "/" + name;
+}
+
+struct Result {
+    int status = -1; // exit code
+    std::string out, err;
+};
+
+class Vuxconv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vuxconv-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, ec);
+        fs::remove_all(m_dir, ec);
+    }
+
+    // Runs vuxconv with the arguments, standard input from `in`, output and errors into files
+    // (or standard output to `stdoutPath` when given, such as /dev/full).
+    Result Run(const std::vector<std::string>& args, const std::string& in = "",
+               const char* stdoutPath = nullptr)
+    {
+        const fs::path inPath = m_dir / ".stdin", outPath = m_dir / ".stdout", errPath = m_dir / ".stderr";
+        WriteFile(inPath, in);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath ? stdoutPath : outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Result result = Spawn(args, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        fs::remove(inPath);
+        fs::remove(outPath);
+        fs::remove(errPath);
+        return result;
+    }
+
+    static Result Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions)
+    {
+        std::vector<char*> argv{const_cast<char*>(VUXCONV_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid;
+        Result result;
+        if (posix_spawn(&pid, VUXCONV_PATH, actions, nullptr, argv.data(), environ) != 0) return result;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return result;
+    }
+
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+};
+
+// The fixtures decoded: "こんにちは" and "漢字" in Shift_JIS.
+const std::string kKonnichiwa = "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd";
+const std::string kKanji = "\x8a\xbf\x8e\x9a";
+
+TEST_F(Vuxconv, ConvertsFixtures)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {"Quoted-printable JIS mail as UTF-8: soft breaks joined, held text at the end kept",
+         {Fixture("qp-jis-crlf.txt")},
+         "Subject: こんにちは\r\n\r\nbody 漢字 end\r\n> a=b\r\n\r\nlast"},
+        {"the same as Shift_JIS bytes",
+         {"--to=sjis", Fixture("qp-jis-crlf.txt")},
+         "Subject: " + kKonnichiwa + "\r\n\r\nbody " + kKanji + " end\r\n> a=b\r\n\r\nlast"},
+        {"bare-LF mail: soft breaks join and every CR LF comes out as LF",
+         {Fixture("qp-jis-lf.txt")},
+         "Subject: こんにちは\n\nbody 漢字 end\n> a=b\nlast"},
+        {"without jis2sjis the escape sequences stay",
+         {"--no-jis", "--to=sjis", Fixture("qp-jis-crlf.txt")},
+         "Subject: \x1b$B$3$s$K$A$O\x1b(B\r\n\r\nbody \x1b$B4A;z\x1b(B end\r\n> a=b\r\n\r\nlast"},
+        {"URL encoding with continuations",
+         {"--decode=url", "--no-jis", "--to=sjis", Fixture("url-sjis.txt")},
+         "\x82\xA0\x82\xA2\r\n\r\nabcA 50\x0F" "f\r\nx+y==\r\n"},
+        {"URL encoding as UTF-8",
+         {"--decode=url", "--no-jis", Fixture("url-sjis.txt")},
+         "あい\r\n\r\nabcA 50\x0F" "f\r\nx+y==\r\n"},
+        {"EUC with half-width katakana",
+         {"--decode=none", "--no-jis", "--euc", "--to=sjis", Fixture("euc.txt")},
+         "\x82\xb1\x82\xf1 EUC \xb1\r\n" + kKanji + "\r\n"},
+        {"EUC as UTF-8", {"--decode=none", "--no-jis", "--euc", Fixture("euc.txt")}, "こん EUC ｱ\r\n漢字\r\n"},
+        {"original lines, exactly", {"--original", "--to=sjis", Fixture("qp-jis-lf.txt")},
+         ReadFile(Fixture("qp-jis-lf.txt"))},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+TEST_F(Vuxconv, StandardInputAndLineSteps)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"no file reads standard input", {"--to=sjis"}, "=1B$B$\"=1B(B\r\n", "\x82\xA0\r\n"},
+        {"'-' reads standard input", {"--to=sjis", "-"}, "a=3Db\r\n", "a=b\r\n"},
+        {"lost ESC bytes restored before jis2sjis",
+         {"--decode=none", "--restore-esc", "--to=sjis"}, "$B$\"(Bx\r\n", "\x82\xA0x\r\n"},
+        {"a run left open drops the line end", {"--decode=none", "--to=sjis"}, "\x1b$B$\"\r\nz\r\n",
+         "\x82\xA0z\r\n"},
+        {"original lines decoded from code page 932 for UTF-8",
+         {"--original"}, "\x82\xA0=41\x80\r\n", "あ=41\xEF\xBF\xBD\r\n"},
+        {"a lone CR is no line end", {"--decode=none", "--no-jis", "--to=sjis"}, "a\rb\n", "a\rb\n"},
+        {"a lead byte cut by a decoder becomes U+FFFD", {"--no-jis"}, "=82\r\n=A0\r\n",
+         "\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"},
+        {"a zero byte ends the line for the decoders", {"--to=sjis"}, std::string("a\0b\r\nc\r\n", 8), "ac\r\n"},
+        {"nothing to do passes every byte", {"--decode=none", "--no-jis", "--to=sjis"},
+         std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)},
+        {"empty input", {}, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args, c.in);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.name;
+    }
+}
+
+TEST_F(Vuxconv, SeveralFilesEachOnItsOwn)
+{
+    // The first file ends inside a soft break: its held text is its last line, and the second file
+    // (with bare LF lines) does not continue it.
+    WriteFile(Path("a.txt"), "=1B$B$\"=\r\n");
+    WriteFile(Path("b.txt"), "$$=1B(B\nx=3Dy\n");
+    const Result r = Run({"--to=sjis", Path("a.txt"), "-", Path("b.txt")}, "=41\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\x82\xA0" "A\r\n$$\x1b(B\nx=y\n");
+}
+
+TEST_F(Vuxconv, LongLinesStream)
+{
+    // A logical line of several megabytes, from one physical line and from many soft breaks.
+    std::string one, joined, expected;
+    for (int i = 0; i < 1 << 20; ++i) one += "=41";
+    one += "\r\n";
+    for (int i = 0; i < 40000; ++i) joined += std::string(73, 'b') + "=\r\n";
+    joined += "end\r\n";
+    WriteFile(Path("one.txt"), one);
+    WriteFile(Path("joined.txt"), joined);
+    const Result r = Run({"--to=sjis", Path("one.txt"), Path("joined.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(1 << 20, 'A') + "\r\n" + std::string(73 * 40000, 'b') + "end\r\n");
+}
+
+TEST_F(Vuxconv, OutputFileIsReplacedWhole)
+{
+    const std::string target = Path("out.txt");
+    WriteFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Result r = Run({"--to=sjis", "-o", target, Fixture("euc.txt")}, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(target), ReadFile(Fixture("euc.txt")));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A failing input leaves the old file as it was and no temporary file behind.
+    r = Run({"-o" + target, "--decode=none", "-", Path("missing.txt")}, "new\r\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFile(target), ReadFile(Fixture("euc.txt")));
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir)) entries += entry.path().filename() != ".stdin";
+    EXPECT_EQ(entries, 1);
+
+    // The output may be one of the inputs: it is read whole before the rename.
+    r = Run({"--decode=none", "--no-jis", "--euc", "--to=sjis", "-o", target, target});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(target), "\x82\xb1\x82\xf1 EUC \xb1\r\n" + kKanji + "\r\n");
+}
+
+TEST_F(Vuxconv, BadInputFailsWithOneClearLine)
+{
+    fs::create_directory(Path("dir"));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err; // the first line of standard error
+        bool bUsage;
+    } cases[] = {
+        {"missing file", {Path("missing.txt")}, 1,
+         "vuxconv: cannot read " + Path("missing.txt") + ": No such file or directory", false},
+        {"directory", {Path("dir")}, 1, "vuxconv: cannot read " + Path("dir") + ": Is a directory", false},
+        {"unreadable content", {"/proc/self/mem"}, 1,
+         "vuxconv: cannot read /proc/self/mem: Input/output error", false},
+        {"output folder missing", {"-o", Path("nowhere/out.txt"), Fixture("euc.txt")}, 1,
+         "vuxconv: cannot write " + Path("nowhere/out.txt") + ": No such file or directory", false},
+        {"unknown option", {"--frobnicate"}, 2, "vuxconv: unknown option '--frobnicate'", true},
+        {"unknown short option", {"-x"}, 2, "vuxconv: unknown option '-x'", true},
+        {"bad decoding", {"--decode=base64"}, 2, "vuxconv: --decode takes qp, url or none, not 'base64'", true},
+        {"bad encoding", {"--to=euc"}, 2, "vuxconv: --to takes sjis or utf-8, not 'euc'", true},
+        {"option without its value", {"--decode"}, 2, "vuxconv: --decode needs a value (--decode=...)", true},
+        {"-o without a file", {"-o"}, 2, "vuxconv: -o needs a file name", true},
+        {"a flag given a value", {"--jis=1"}, 2, "vuxconv: unknown option '--jis=1'", true},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err) << c.name;
+        EXPECT_EQ(r.err.find("usage: vuxconv") != std::string::npos, c.bUsage) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
+}
+
+TEST_F(Vuxconv, WriteErrorsAreReported)
+{
+    // A full disk.
+    Result r = Run({Fixture("euc.txt")}, "", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vuxconv: cannot write standard output: No space left on device\n");
+
+    // A pipe whose reader has gone.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    const std::string errPath = Path("err.txt");
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    r = Spawn({Fixture("euc.txt")}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFile(errPath), "vuxconv: cannot write standard output: Broken pipe\n");
+}
+
+TEST_F(Vuxconv, HelpAndVersion)
+{
+    Result r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: vuxconv [OPTIONS] [FILE...]", 0), 0u);
+    EXPECT_NE(r.out.find("--decode=qp|url|none"), std::string::npos);
+    r = Run({"-h"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: vuxconv", 0), 0u);
+    r = Run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("vuxconv ", 0), 0u);
+}
+
+TEST_F(Vuxconv, ProgressOnlyForLargeFilesOnATerminal)
+{
+    // A sparse file just over 64 MiB: reading it costs little.
+    const std::string big = Path("big.txt");
+    {
+        const int fd = open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, (64 << 20) + 1), 0);
+        close(fd);
+    }
+    // Standard error on a terminal.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, slave.c_str(), O_RDWR | O_NOCTTY, 0);
+    const Result r = Spawn({"--decode=none", "--no-jis", "--to=sjis", big}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(r.status, 0);
+    std::string shown;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char buf[4096];
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+    close(master);
+    EXPECT_NE(shown.find("vuxconv: " + big + " 100%"), std::string::npos) << shown;
+
+    // Standard error in a file: no progress line.
+    const Result quiet = Run({"--decode=none", "--no-jis", "--to=sjis", big});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out.size(), (64u << 20) + 1);
+}
+
+} // namespace

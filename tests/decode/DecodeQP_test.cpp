@@ -1,0 +1,96 @@
+#include "DecodeQP.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Qp(std::string text)
+{
+    DecodeQP(text.data());
+    return text.c_str();
+}
+
+struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+TEST(DecodeQP, EscapesAndTheirFailures)
+{
+    const Case cases[] = {
+        {"upper-case digits", "=41=42=43", "ABC"},
+        {"lower-case digits", "=3d", "="},
+        {"upper-case equals", "=3D", "="},
+        {"UTF-8 bytes", "=E3=81=82", "\xE3\x81\x82"},
+        {"Shift_JIS bytes", "=82=A0", "\x82\xA0"},
+        {"bad low digit ends the line", "x=4Gy", "x"},
+        {"bad high digit counts as 0", "=G4z", "\x04z"},
+        {"value 0 ends the line", "=00tail", ""},
+        {"escape cut by the end", "abc=", "abc"},
+        {"escape cut after one digit", "abc=4", "abc"},
+        {"plain '=' is an escape too", "a=b c", "a"},
+        {"empty", "", ""},
+        {"no escape", "plain text, _ and\ttabs \r\n", "plain text, _ and\ttabs \r\n"},
+        {"'=' before a bare LF", "ab=\n", "ab"},
+        {"line end kept", "=1B$B$$=1B(B\r\n", "\x1b$B$$\x1b(B\r\n"},
+        {"long runs between escapes", std::string(40, 'a') + "=41" + std::string(33, 'b') + "=42\r\n",
+         std::string(40, 'a') + "A" + std::string(33, 'b') + "B\r\n"},
+        {"escape ends a long line", std::string(37, 'c') + "=4x" + std::string(20, 'd'), std::string(37, 'c')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Qp(c.in), c.out) << c.name;
+}
+
+// The decoder written plainly, byte by byte, to check the fast one against.
+std::string Reference(const std::string& in, char esc)
+{
+    auto digit = [](unsigned char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    const std::string s = in.c_str(); // a zero byte ends the text
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] != esc) {
+            out += s[i++];
+            continue;
+        }
+        if (i + 2 >= s.size()) break;
+        const int high = digit(static_cast<unsigned char>(s[i + 1]));
+        const int low = digit(static_cast<unsigned char>(s[i + 2]));
+        const int value = low < 0 ? 0 : (high < 0 ? 0 : high) * 16 + low;
+        if (value == 0) break;
+        out += static_cast<char>(value);
+        i += 3;
+    }
+    return out;
+}
+
+// Random lines rich in escapes, digits and line ends, of every length across the wide loop's
+// sixteen-byte steps; the bytes around the text must stay as they were.
+TEST(DecodeEscapes, MatchesPlainDecoderAndStaysInsideTheText)
+{
+    const std::string alphabet = "==%%0123456789aAfFgG \r\n\x1b$B\x80\xff";
+    std::mt19937 rng(20240601);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const char esc = trial % 2 ? '=' : '%';
+        std::string text(rng() % 70, '\0');
+        for (char& c : text) c = alphabet[rng() % alphabet.size()];
+        if (trial % 50 == 0 && !text.empty()) text[rng() % text.size()] = '\0';
+        std::vector<char> buffer(text.size() + 32, '\x5a');
+        std::copy(text.begin(), text.end(), buffer.begin() + 16);
+        const size_t n = DecodeEscapes(buffer.data() + 16, text.size(), esc);
+        ASSERT_EQ(std::string(buffer.data() + 16, n), Reference(text, esc))
+            << "trial " << trial << " escape " << esc << " text " << ::testing::PrintToString(text);
+        for (size_t i = 0; i < 16; ++i) ASSERT_EQ(buffer[i], '\x5a');
+        for (size_t i = 16 + text.size(); i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\x5a');
+    }
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "JisToSjis.h"
+#include "tolva.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    while (n-- > 0) out += s;
+    return out;
+}
+
+std::string Euc(std::string text)
+{
+    EXPECT_EQ(euc2sjis(text.data()), text.data());
+    return text.c_str();
+}
+
+TEST(euc2sjis, UnitsAndWhereConversionEnds)
+{
+    const struct {
+        const char* name;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"hiragana", "\xA4\xA2", "\x82\xA0"},
+        {"kanji", "\xB0\xA1", "\x88\x9F"},
+        {"ASCII unchanged", "abc\r\n", "abc\r\n"},
+        {"lone lead byte at the end is dropped", "a\xA4", "a"},
+        {"bad trail ends the string", "a\xA4\x41" "b", "a"},
+        {"0x8F keeps itself, the rest converts", "\x8F\xB0\xA1", "\x8F\x88\x9F"},
+        {"Shift_JIS hiragana passes", "\x82\xA0", "\x82\xA0"},
+        {"Shift_JIS lead 0x90-0x9F ends the string", "x\x93\xFA" "y", "x"},
+        {"half-width katakana becomes its byte", "\x8E\xB1\x8E\xDF" "a", "\xB1\xDF" "a"},
+        {"0x8E with a byte outside 0xA1-0xDF ends the string", "a\x8E\xE0" "b", "a"},
+        {"0x8E at the end", "a\x8E", "a"},
+        {"0xA0 and 0xFF pass", "\xA0\xFF", "\xA0\xFF"},
+        {"last row and cell", "\xFE\xFE", "\xEF\xFC"},
+        {"empty", "", ""},
+        {"kanji run across blocks, katakana inside",
+         std::string(20, '\xA4') + "\x8E\xB1" + std::string(20, '\xA4') + "z",
+         Repeat("\x82\xA2", 10) + "\xB1" + Repeat("\x82\xA2", 10) + "z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Euc(c.in), c.out) << c.name;
+}
+
+// euc2sjis written plainly, unit by unit, to check the fast one against.
+std::string Reference(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x8E || c == 0x8F || c == 0xA0 || c == 0xFF) {
+            out += s[i++];
+            continue;
+        }
+        if (i + 1 >= s.size()) break;
+        const auto d = static_cast<unsigned char>(s[i + 1]);
+        if (c == 0x8E) {
+            if (d < 0xA1 || d > 0xDF) break;
+            out += static_cast<char>(d);
+        } else {
+            const unsigned sjis = tolva::JisToSjis((c - 0x80u) << 8 | (d - 0x80u));
+            if (c < 0xA1 || d < 0xA1 || d > 0xFE || sjis == 0) break;
+            out += static_cast<char>(sjis >> 8);
+            out += static_cast<char>(sjis & 0xFF);
+        }
+        i += 2;
+    }
+    return out;
+}
+
+TEST(euc2sjis, MatchesPlainConverterOnRandomText)
+{
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string text;
+        const size_t count = rng() % 30;
+        for (size_t i = 0; i < count; ++i) {
+            switch (rng() % 6) {
+            case 0: text += static_cast<char>(0x20 + rng() % 0x60); break;                 // ASCII
+            case 1: text += static_cast<char>(0x80 + rng() % 0x80); break;                 // any high byte
+            case 2: text += "\x8E"; text += static_cast<char>(0xA1 + rng() % 0x3F); break; // katakana
+            default:                                                                       // kanji runs
+                for (int k = 1 + rng() % 12; k > 0; --k) {
+                    text += static_cast<char>(0xA1 + rng() % 0x5E);
+                    text += static_cast<char>(0xA1 + rng() % 0x5E);
+                }
+            }
+        }
+        std::string buffer = text + '\0' + "guard";
+        euc2sjis(buffer.data());
+        ASSERT_EQ(std::string(buffer.c_str()), Reference(text)) << "trial " << trial;
+        ASSERT_EQ(buffer.substr(text.size()), std::string("\0guard", 6)) << "wrote past the terminator";
+    }
+}
+
+} // namespace
