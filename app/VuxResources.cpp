@@ -1,5 +1,6 @@
 #include "VuxResources.h"
 
+#include "OptDlg.h"
 #include "Resource.h"
 #include "StdIds.h"
 
@@ -185,8 +186,9 @@ std::vector<CAccelTableDef> Accelerators()
               {"Shift+F6", ID_PREV_PANE}}}};
 }
 
-// The about box. Sizes in dialog units; the last line shows the home page address, filled in
-// from the profile when the dialog opens.
+// The about box, then the options dialog (its template is kept with COptDlg). Sizes in dialog
+// units; the about box's last line shows the home page address, filled in from the profile when
+// the dialog opens.
 std::vector<CDialogTemplateDef> Dialogs()
 {
     return {{IDD_ABOUTBOX, "VUX のバージョン情報", "System", 10, 34, 22, 217, 93,
@@ -203,7 +205,8 @@ std::vector<CDialogTemplateDef> Dialogs()
                  {CtlKind::StaticCenter, IDC_HOMEPAGE, "", 55, 80, 155, 8, WS_GROUP},
                  {CtlKind::StaticLeft, IDC_NOTE, "", 5, 45, 35, 40, WS_GROUP},
                  {CtlKind::GroupBox, IDC_STATIC, "", 45, 40, 170, 50, 0},
-             }}};
+             }},
+            COptDlg::Template()};
 }
 
 } // namespace

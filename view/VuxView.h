@@ -10,7 +10,10 @@
 #include "Framework.h"
 #include "ColorSetting.h"
 #include "FontSetting.h"
+#include "LineJoiner.h"
 #include "VuxDoc.h"
+
+#include <string>
 
 class CVuxView : public CScrollView {
 protected:
@@ -77,6 +80,27 @@ protected:
     void OnAuthorPage();
 
     // Paste, copy and cut, conversions and re-decoding, options: declared here by their files.
+    // VuxViewPaste.cpp
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    // VuxViewCopyCut.cpp
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnEditCut();
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    // VuxViewConvert.cpp
+    void OnRestoreEsc();
+    void OnUpdateRestoreEsc(CCmdUI* pCmdUI);
+    void OnJisToSjis();
+    void OnUpdateJisToSjis(CCmdUI* pCmdUI);
+    void OnEucToSjis();
+    void OnUpdateEucToSjis(CCmdUI* pCmdUI);
+    void OnReDecodeQP();
+    void OnUpdateReDecodeQP(CCmdUI* pCmdUI);
+    void OnReDecodeURL();
+    void OnUpdateReDecodeURL(CCmdUI* pCmdUI);
+    // VuxViewOptions.cpp
+    void OnOptions();
 
     DECLARE_MESSAGE_MAP()
 
@@ -89,6 +113,20 @@ private:
     // tail and the line found by the last paint; null past the end.
     POSITION FindLine(const CExStringList& list, int nIndex);
     void ForgetTopLine() { m_nTopIndex = -1; m_posTop = nullptr; }
+
+    // Paste, copy and cut, conversions (their files).
+    // Puts the shown list on the clipboard; FALSE, after telling the user, when it could not.
+    BOOL CopyShownList();
+    // Rewrites every converted line with pfnLine: the new lines are collected first, then swapped
+    // in, so the walk never sees a list that is changing.
+    void RewriteConverted(void (*pfnLine)(std::string& line));
+    // Builds the converted list anew from the original: lines joined by the joiner's rule, each
+    // logical line decoded by pfnDecode, then converted from JIS when "bReConv" is on.
+    void ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept);
+    // Decodes a zero-terminated logical line in place, converts it from JIS when bJis, and adds it
+    // to the list.
+    static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
+                               CExStringList& list);
 
     // The first line drawn by the last paint, kept so that the next paint starts from there
     // instead of walking the list from its head. Valid only for the list, count and ends noted.

@@ -13,6 +13,12 @@ BEGIN_MESSAGE_MAP(CVuxView, CScrollView)
     ON_COMMAND(ID_VIEW_CONVERTED, OnShowConverted)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CONVERTED, OnUpdateShowConverted)
     // Copy, cut (VuxViewCopyCut.cpp) and paste (VuxViewPaste.cpp):
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
 
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileOpen)
@@ -23,12 +29,23 @@ BEGIN_MESSAGE_MAP(CVuxView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
     ON_COMMAND(ID_HELP_AUTHOR_PAGE, OnAuthorPage)
     // ESC restoration and the code conversions (VuxViewConvert.cpp):
+    ON_COMMAND(ID_DATA_RESTORE_ESC, OnRestoreEsc)
+    ON_UPDATE_COMMAND_UI(ID_DATA_RESTORE_ESC, OnUpdateRestoreEsc)
+    ON_COMMAND(ID_DATA_JIS2SJIS, OnJisToSjis)
+    ON_UPDATE_COMMAND_UI(ID_DATA_JIS2SJIS, OnUpdateJisToSjis)
+    ON_COMMAND(ID_DATA_EUC2SJIS, OnEucToSjis)
+    ON_UPDATE_COMMAND_UI(ID_DATA_EUC2SJIS, OnUpdateEucToSjis)
 
     ON_WM_RBUTTONUP()
     // Options (VuxViewOptions.cpp):
+    ON_COMMAND(ID_TOOL_OPTIONS, OnOptions)
 
     ON_WM_ERASEBKGND()
     // Re-decoding (VuxViewConvert.cpp):
+    ON_COMMAND(ID_DATA_REDECODE_QP, OnReDecodeQP)
+    ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_QP, OnUpdateReDecodeQP)
+    ON_COMMAND(ID_DATA_REDECODE_URL, OnReDecodeURL)
+    ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_URL, OnUpdateReDecodeURL)
 
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)

@@ -1,0 +1,129 @@
+#include "OptDlg.h"
+
+#include "ColorDialog.h"
+#include "FontDialog.h"
+#include "ProfileKeys.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key)
+{
+    COLORREF clr = key.Default();
+    setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
+    return clr;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(COptDlg, CDialog)
+    ON_BN_CLICKED(IDC_BKGCOL, OnBkgCol)
+    ON_BN_CLICKED(IDC_TEXTQUO, OnTextQuo)
+    ON_BN_CLICKED(IDC_TEXTCOL, OnTextCol)
+    ON_BN_CLICKED(IDC_FONT, OnFont)
+END_MESSAGE_MAP()
+
+COptDlg::COptDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    // Start from the default font, so that a profile whose font text is empty (which loads
+    // nothing) never saves undefined fields.
+    VuxProfile::GetDefaultFont(VuxProfile::DisplayFont, &m_logFont, &m_lFontExtra);
+}
+
+COptDlg::~COptDlg() = default;
+
+CDialogTemplateDef COptDlg::Template()
+{
+    return {IDD, "Dialog", "System", 10, 0, 0, 187, 95,
+            {
+                {CtlKind::DefPushButton, IDOK, "OK", 127, 6, 50, 14, WS_TABSTOP},
+                {CtlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 127, 23, 50, 14, WS_TABSTOP},
+                {CtlKind::GroupBox, IDC_STATIC, "貼付け後に表示するのは", 5, 5, 115, 35},
+                {CtlKind::AutoRadio, IDC_ORIGINAL, "元のデータ", 10, 15, 60, 10, WS_GROUP | WS_TABSTOP},
+                {CtlKind::AutoRadio, IDC_CONVERTED, "変換後データ", 10, 25, 80, 10},
+                {CtlKind::GroupBox, IDC_STATIC, "文字色", 5, 40, 60, 40},
+                {CtlKind::PushButton, IDC_TEXTCOL, "標準", 10, 50, 50, 14, WS_TABSTOP},
+                {CtlKind::PushButton, IDC_TEXTQUO, ">の後ろ", 10, 65, 50, 14, WS_TABSTOP},
+                {CtlKind::GroupBox, IDC_STATIC, "背景色", 70, 40, 60, 30},
+                {CtlKind::PushButton, IDC_BKGCOL, "背景色", 75, 50, 50, 14, WS_TABSTOP},
+                {CtlKind::GroupBox, IDC_STATIC, "JIS->SJIS", 130, 45, 53, 45},
+                {CtlKind::AutoCheckBox, IDC_PASTE, "貼付け時", 135, 60, 45, 10, WS_TABSTOP},
+                {CtlKind::AutoCheckBox, IDC_RECONV, "再変換時", 135, 70, 45, 10, WS_TABSTOP},
+                {CtlKind::PushButton, IDC_FONT, "フォント", 75, 75, 50, 14, WS_TABSTOP},
+            }};
+}
+
+void COptDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_ORIGINAL, m_nData);
+    DDX_Check(pDX, IDC_PASTE, m_bPaste);
+    DDX_Check(pDX, IDC_RECONV, m_bReConv);
+}
+
+BOOL COptDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CenterWindow(CWnd::GetDesktopWindow());
+
+    m_nData = VuxProfile::GetInt(VuxProfile::nData);
+    m_clrText = LoadColor(m_colorSetting, VuxProfile::TextCol);
+    m_clrQuote = LoadColor(m_colorSetting, VuxProfile::TextQuo);
+    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+    m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
+    m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
+    const CProfileFontKey& font = VuxProfile::DisplayFont;
+    m_fontSetting.Load(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
+
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void COptDlg::OnOK()
+{
+    UpdateData(TRUE);
+
+    // All eight keys, in this order, in one replacement of the file: a failed write leaves the
+    // profile as it was, and the dialog stays open so that the user can try again or cancel.
+    CProfileTransaction transaction;
+    CWinAppBase* pApp = AfxGetApp();
+    pApp->WriteProfileInt(VuxProfile::nData.pszSection, VuxProfile::nData.pszEntry, m_nData);
+    m_colorSetting.Save(VuxProfile::TextCol.pszSection, VuxProfile::TextCol.pszEntry, &m_clrText);
+    m_colorSetting.Save(VuxProfile::TextQuo.pszSection, VuxProfile::TextQuo.pszEntry, &m_clrQuote);
+    m_colorSetting.Save(VuxProfile::BkgCol.pszSection, VuxProfile::BkgCol.pszEntry, &m_clrBack);
+    pApp->WriteProfileInt(VuxProfile::bPaste.pszSection, VuxProfile::bPaste.pszEntry, m_bPaste);
+    pApp->WriteProfileInt(VuxProfile::bReConv.pszSection, VuxProfile::bReConv.pszEntry, m_bReConv);
+    const CProfileFontKey& font = VuxProfile::DisplayFont;
+    m_fontSetting.Save(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
+    errno = 0;
+    if (!transaction.Commit()) {
+        const int nError = errno;
+        CString strMessage("設定を保存できません(;_;)\n");
+        strMessage += pApp->GetProfilePath();
+        strMessage += "\n";
+        strMessage += nError != 0 ? std::strerror(nError) : "書き込みに失敗しました";
+        MessageBox(strMessage.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CDialog::OnOK();
+}
+
+void COptDlg::ChooseColor(COLORREF& clr)
+{
+    CColorDialog dialog(clr, 0, nullptr);
+    if (dialog.DoModal() == IDOK) clr = dialog.GetColor();
+}
+
+void COptDlg::OnTextCol() { ChooseColor(m_clrText); }
+void COptDlg::OnTextQuo() { ChooseColor(m_clrQuote); }
+void COptDlg::OnBkgCol() { ChooseColor(m_clrBack); }
+
+// The chooser writes its choice straight into m_logFont; Cancel leaves it alone. The extra value
+// stays as it is.
+void COptDlg::OnFont()
+{
+    CFontDialog dialog(&m_logFont, CF_EFFECTS | CF_SCREENFONTS, nullptr, nullptr);
+    dialog.DoModal();
+}

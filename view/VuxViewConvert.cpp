@@ -1,0 +1,105 @@
+// Conversions of the converted list (JIS or EUC to Shift_JIS, lost ESC bytes put back) and the
+// re-decoding of the original list as Quoted-printable or URL encoding.
+#include "VuxView.h"
+
+#include "DecodeQP.h"
+#include "DecodeURL.h"
+#include "ProfileKeys.h"
+#include "RestoreEscLine.h"
+#include "tolva.h"
+
+#include <cstring>
+
+namespace {
+
+// The library's converters work on a zero-terminated string in place and only ever shorten it.
+template <char* (*Convert)(char*)>
+void ConvertLine(std::string& line)
+{
+    Convert(line.data());
+    line.resize(std::strlen(line.c_str()));
+}
+
+} // namespace
+
+void CVuxView::AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
+                              CExStringList& list)
+{
+    pfnDecode(line);
+    if (bJis) jis2sjis(line);
+    list.AddTail(line);
+}
+
+void CVuxView::RewriteConverted(void (*pfnLine)(std::string& line))
+{
+    CExStringList& converted = GetDocument()->m_list[1];
+    CExStringList rewritten(10);
+    std::string buffer;   // grows to the longest line: no line is cut
+    for (POSITION pos = converted.GetHeadPosition(); pos;) {
+        buffer.assign(converted.GetNext(pos).View());
+        pfnLine(buffer);
+        rewritten.AddTail(CString(std::string_view(buffer)));
+    }
+    converted.RemoveAll();
+    for (POSITION pos = rewritten.GetHeadPosition(); pos;) converted.AddTail(std::move(rewritten.GetNext(pos)));
+}
+
+void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept)
+{
+    CVuxDoc* pDoc = GetDocument();
+    m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
+    CExStringList& converted = pDoc->m_list[1];
+    converted.RemoveAll();
+    const CExStringList& original = pDoc->m_list[0];
+    for (POSITION pos = original.GetHeadPosition(); pos;) {
+        if (auto logical = joiner.Feed(original.GetNext(pos).View()))
+            AddDecodedLine(logical->data(), pfnDecode, m_bReConv, converted);
+    }
+    // Held text at the end of the original list is decoded as a last line, not dropped.
+    if (auto last = joiner.Finish()) AddDecodedLine(last->data(), pfnDecode, m_bReConv, converted);
+    pDoc->UpdateAllViews(nullptr);
+    pDoc->SetModifiedFlag();
+}
+
+void CVuxView::OnJisToSjis()
+{
+    RewriteConverted(ConvertLine<jis2sjis>);
+    m_nDisplay = 1;
+    GetDocument()->UpdateAllViews(nullptr);
+    GetDocument()->SetModifiedFlag();
+}
+
+// Unlike the JIS conversion, this one leaves the view's choice of list alone.
+void CVuxView::OnEucToSjis()
+{
+    RewriteConverted(ConvertLine<euc2sjis>);
+    GetDocument()->UpdateAllViews(nullptr);
+    GetDocument()->SetModifiedFlag();
+}
+
+void CVuxView::OnRestoreEsc()
+{
+    RewriteConverted(RestoreEscLine);
+    m_nDisplay = 1;
+    GetDocument()->UpdateAllViews(nullptr);
+    GetDocument()->SetModifiedFlag();
+}
+
+void CVuxView::OnReDecodeQP()
+{
+    CSoftBreakJoiner joiner;
+    ReDecode(joiner, DecodeQP);
+}
+
+void CVuxView::OnReDecodeURL()
+{
+    CContinuationJoiner joiner;
+    ReDecode(joiner, DecodeURL);
+}
+
+// The conversions work on the converted list, the re-decodes on the original one.
+void CVuxView::OnUpdateJisToSjis(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0); }
+void CVuxView::OnUpdateEucToSjis(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0); }
+void CVuxView::OnUpdateRestoreEsc(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0); }
+void CVuxView::OnUpdateReDecodeQP(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0); }
+void CVuxView::OnUpdateReDecodeURL(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0); }
