@@ -284,6 +284,11 @@ bool ValidKey(const char* k)
     return !t.empty() && t.front() != '[' && t.front() != ';';
 }
 
+bool ValidWrite(const char* section, const char* key, const char* value)
+{
+    return ValidSection(section) && (!key || ValidKey(key)) && (!value || !HasLineBreak(value));
+}
+
 // Makes every missing folder of dir (mode 0700, as for a configuration folder).
 bool MakeFolders(const std::string& dir)
 {
@@ -365,7 +370,7 @@ DWORD CopyOut(std::string_view s, char* out, DWORD nSize)
 {
     if (!out || nSize == 0) return 0;
     size_t n = s.size() < nSize - 1 ? s.size() : nSize - 1;
-    std::memcpy(out, s.data(), n);
+    if (n) std::memcpy(out, s.data(), n);
     out[n] = '\0';
     return static_cast<DWORD>(n);
 }
@@ -380,19 +385,20 @@ DWORD CopyOutList(const std::vector<std::string_view>& names, char* out, DWORD n
     }
     size_t pos = 0;
     for (std::string_view name : names) {
-        if (pos + name.size() + 1 > nSize - 1) {
-            size_t n = nSize - 2 > pos ? nSize - 2 - pos : 0;
-            std::memcpy(out + pos, name.data(), n);
-            pos += n;
-            out[pos] = '\0';
-            out[pos + 1] = '\0';
-            return static_cast<DWORD>(nSize - 2);
+        if (pos + name.size() + 2 > nSize) {
+            // Does not fit with the closing zero: cut it, the pair of zeros in the last two bytes.
+            const size_t last = nSize - 2;
+            if (pos < last) std::memcpy(out + pos, name.data(), last - pos);
+            out[last] = '\0';
+            out[last + 1] = '\0';
+            return static_cast<DWORD>(last);
         }
-        std::memcpy(out + pos, name.data(), name.size());
+        if (!name.empty()) std::memcpy(out + pos, name.data(), name.size());
         pos += name.size();
         out[pos++] = '\0';
     }
     out[pos] = '\0';
+    if (pos == 0) out[1] = '\0'; // an empty list is two zeros as well
     return static_cast<DWORD>(pos);
 }
 
@@ -433,6 +439,29 @@ bool ReadProfileValue(const char* pszFileName, const char* pszSection, const cha
     if (!line) return false;
     std::string_view v = ValueOf(*line);
     value = CString(v);
+    return true;
+}
+
+bool ReadProfileText(std::string_view text, const char* pszSection, const char* pszKey, CString& value)
+{
+    if (!pszSection || !pszKey) return false;
+    IniDoc doc = IniDoc::Parse(text);
+    const IniLine* line = doc.Find(pszSection, pszKey);
+    if (!line) return false;
+    value = CString(ValueOf(*line));
+    return true;
+}
+
+bool WriteProfileText(std::string_view text, const char* pszSection, const char* pszKey,
+                      const char* pszValue, std::string& result)
+{
+    if (!ValidWrite(pszSection, pszKey, pszValue)) return false;
+    IniDoc doc = IniDoc::Parse(text);
+    std::optional<std::string> key, value;
+    if (pszKey) key = pszKey;
+    if (pszKey && pszValue) value = pszValue;
+    doc.Apply(pszSection, key, value);
+    result = doc.Text();
     return true;
 }
 
@@ -501,7 +530,7 @@ CProfileBatch::~CProfileBatch() = default;
 
 BOOL CProfileBatch::WriteString(const char* pszSection, const char* pszKey, const char* pszValue)
 {
-    if (!ValidSection(pszSection) || (pszKey && !ValidKey(pszKey)) || (pszValue && HasLineBreak(pszValue))) {
+    if (!ValidWrite(pszSection, pszKey, pszValue)) {
         m_pPending->bRefused = true;
         return FALSE;
     }

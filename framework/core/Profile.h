@@ -18,6 +18,8 @@
 #include "WinTypes.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 // Copies the value of key in section of the file into the buffer of nSize bytes, cut to
 // nSize - 1 bytes and zero-terminated; a missing file, section or key gives lpDefault (null
@@ -43,6 +45,13 @@ BOOL WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
 // Reads the value into value; false when the section or key is missing (value untouched).
 bool ReadProfileValue(const char* pszFileName, const char* pszSection, const char* pszKey,
                       CString& value);
+
+// The same rules on the bytes of a file held in memory. ReadProfileText is ReadProfileValue;
+// WriteProfileText puts into result the text that WritePrivateProfileString would write (false,
+// result untouched, when the write is refused).
+bool ReadProfileText(std::string_view text, const char* pszSection, const char* pszKey, CString& value);
+bool WriteProfileText(std::string_view text, const char* pszSection, const char* pszKey,
+                      const char* pszValue, std::string& result);
 
 // Integer reading of profile text: the rules of GetPrivateProfileInt, nDefault for empty text.
 int ParseProfileInt(const char* psz, int nDefault);

@@ -225,6 +225,9 @@ TEST_F(ProfileTest, StringBufferAndNameLists)
     EXPECT_EQ(std::string(buf, 5), std::string("x\0y\0\0", 5));
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, 4, path), 2u); // cut, still double-ended
     EXPECT_EQ(std::string(buf, 4), std::string("A\0\0\0", 4));
+    std::memset(buf, '*', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, 3, path), 1u); // first name fills it
+    EXPECT_EQ(std::string(buf, 4), std::string("A\0\0*", 4));                  // nothing past the end
 }
 
 TEST_F(ProfileTest, EveryReadSeesTheFileAsItIsNow)
