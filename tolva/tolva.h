@@ -128,7 +128,7 @@ TOLVA_API int mbstrnicmp(const char* a, const char* b, int count);
  * capitals) into a directory with a trailing backslash and a name pattern for a listing. Drive C:
  * is the root of the file system and the current directory is the process's working directory
  * (written with backslashes); other drives fall back to C:. A leading backslash means the root, a
- * name without one the current directory. directory needs 256 + strlen(specification) + 2 bytes,
+ * name without one the current directory. directory needs 255 + strlen(specification) + 2 bytes,
  * name strlen(specification) + 1 and at least 4. Returns 0, or 1 when a look-up finds nothing or
  * the current directory is longer than 255 bytes (outputs untouched). */
 TOLVA_API int parse_filename(char* directory, char* name, char* specification);
