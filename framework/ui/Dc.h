@@ -70,8 +70,8 @@ public:
     int SetBkMode(int nBkMode);   // OPAQUE or TRANSPARENT
     int GetBkMode() const { return m_nBkMode; }
 
-    // Selects a font (null or one not created: no change); returns the previous one (null for
-    // the default font).
+    // Selects a font (null: the default font again; one not created: no change); returns the
+    // previous one (null for the default font), so `SelectObject(pOld)` restores it.
     CFont* SelectObject(CFont* pFont);
     const QFont& GetCurrentQFont() const { return m_font; }
     BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
@@ -93,8 +93,8 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     int FillRect(LPCRECT lpRect, CBrush* pBrush);
 
-    // The logical point drawn at the device's origin: drawing at (x, y) lands at (x, y) - origin.
-    // A scroll view's OnPrepareDC sets it to minus the scroll position.
+    // Where the logical origin lands on the device: logical (x, y) is drawn at device
+    // (x + org.x, y + org.y). A scroll view's OnPrepareDC sets it to minus the scroll position.
     CPoint SetViewportOrg(int x, int y);
     CPoint GetViewportOrg() const { return m_ptViewportOrg; }
     // The visible area in logical coordinates.

@@ -8,6 +8,7 @@
 #include <QFont>
 
 #include <memory>
+#include <vector>
 
 class QDialog;
 
@@ -57,6 +58,9 @@ public:
     void OnButtonClicked(int nID);
 
     QDialog* GetDialog() const;
+    UINT GetTemplateID() const { return m_nIDTemplate; }
+    // The ids of the radio group that starts at nIDC (up to the next WS_GROUP control).
+    std::vector<int> GetRadioGroup(int nIDC) const;
 
 private:
     void Build();

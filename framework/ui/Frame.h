@@ -72,9 +72,7 @@ protected:
     DWORD m_dwStyle = 0;
 
 private:
-    friend class CToolBar;
-    friend class CStatusBar;
-    friend class CMDIChildWnd;
+    friend struct CFrameAccess;
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;
 };
@@ -133,7 +131,7 @@ public:
     UINT GetMenuID() const { return m_nIDMenu; }
 
 private:
-    friend class CDocument;
+    friend struct CFrameAccess;
     CMDIFrameWnd* m_pMDIFrame = nullptr;
     CView* m_pView = nullptr;   // owned
     UINT m_nIDMenu = 0;

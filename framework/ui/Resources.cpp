@@ -59,10 +59,29 @@ static const CStringDef* FindString(UINT nID)
     return g_pResources ? FindById(g_pResources->strings, nID) : nullptr;
 }
 
+// The framework's own texts, used when the program's table lacks them.
+static const CStringDef kBuiltInStrings[] = {
+    {0xEF01, "Untitled"},
+    {0xF110, "Save changes to %1?"},
+    {0xF104, "Failed to create empty document."},
+    {0xF102, "Cannot open %1.\n%2"},
+    {0xF103, "Cannot save %1.\n%2"},
+    {0xF112, "%1 was not found."},
+    {0xF106, "Out of memory: the command was stopped."},
+    {0xF181, "No help is installed for this program."},
+    {0xF000, "Open"},
+    {0xF001, "Save As"},
+    {0xF003, "All files (*)"},
+};
+
 QString AfxLoadString(UINT nID, const char* pszDefault)
 {
-    const CStringDef* p = FindString(nID);
-    return QString::fromUtf8(p && p->pszText ? p->pszText : (pszDefault ? pszDefault : ""));
+    if (const CStringDef* p = FindString(nID); p && p->pszText) return QString::fromUtf8(p->pszText);
+    if (pszDefault && *pszDefault) return QString::fromUtf8(pszDefault);
+    for (const CStringDef& entry : kBuiltInStrings) {
+        if (entry.nID == nID) return QString::fromUtf8(entry.pszText);
+    }
+    return QString();
 }
 
 BOOL AfxHasString(UINT nID)

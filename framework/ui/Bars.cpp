@@ -1,0 +1,194 @@
+#include "Bars.h"
+
+#include "Frame.h"
+#include "Internal.h"
+#include "Resources.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+// Tool bar buttons have no tool tips and no fly-by texts.
+class CNoTipFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        return pEvent->type() == QEvent::ToolTip || pEvent->type() == QEvent::StatusTip ||
+               pEvent->type() == QEvent::WhatsThis;
+    }
+};
+
+constexpr int kImageWidth = 16;
+constexpr int kImageHeight = 15;
+} // namespace
+
+IMPLEMENT_DYNAMIC(CToolBar, CWnd)
+IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
+
+CToolBar::CToolBar() = default;
+CToolBar::~CToolBar() = default;
+
+BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    QMainWindow* pMain = pFrame ? pFrame->GetMainWindow() : nullptr;
+    if (!pMain) return FALSE;
+    m_pFrame = pFrame;
+    m_nID = nID;
+    auto* pBar = new QToolBar(pMain);
+    pBar->setObjectName(QStringLiteral("AfxToolBar"));
+    pBar->setMovable(false);
+    pBar->setFloatable(false);
+    pBar->setIconSize(QSize(kImageWidth, kImageHeight));
+    pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    pBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    pBar->toggleViewAction()->setEnabled(false);
+    pMain->addToolBar((dwStyle & CBRS_BOTTOM) ? Qt::BottomToolBarArea : Qt::TopToolBarArea, pBar);
+    SetOwnedWidget(pBar);
+    pBar->setVisible((dwStyle & WS_VISIBLE) != 0);
+    AfxRegisterControlBar(pFrame, AFX_IDW_TOOLBAR, pBar, nullptr);
+    return TRUE;
+}
+
+QToolBar* CToolBar::GetToolBar() const
+{
+    return qobject_cast<QToolBar*>(GetWidget());
+}
+
+BOOL CToolBar::LoadBitmap(UINT nIDResource)
+{
+    QPixmap strip = AfxLoadBitmap(nIDResource);
+    if (strip.isNull() || strip.width() < kImageWidth) return FALSE;
+    m_images.clear();
+    for (int x = 0; x + kImageWidth <= strip.width(); x += kImageWidth) {
+        m_images.push_back(strip.copy(x, 0, kImageWidth, std::min(kImageHeight, strip.height())));
+    }
+    return TRUE;
+}
+
+BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
+{
+    QToolBar* pBar = GetToolBar();
+    if (!pBar || !m_pFrame || (nIDCount > 0 && !lpIDArray)) return FALSE;
+    pBar->clear();
+    auto* pFilter = new CNoTipFilter(pBar);
+    size_t nImage = 0;
+    for (int i = 0; i < nIDCount; ++i) {
+        UINT nID = lpIDArray[i];
+        if (nID == ID_SEPARATOR) {
+            pBar->addSeparator();
+            continue;
+        }
+        QAction* pAction = AfxEnsureCommandAction(m_pFrame, nID);
+        if (!pAction || nImage >= m_images.size()) return FALSE;
+        pAction->setIcon(QIcon(m_images[nImage++]));
+        pBar->addAction(pAction);
+        QWidget* pButton = pBar->widgetForAction(pAction);
+        if (auto* pToolButton = qobject_cast<QToolButton*>(pButton)) {
+            pToolButton->installEventFilter(pFilter);
+            pToolButton->setFocusPolicy(Qt::NoFocus);
+            CFrameWnd* pFrame = m_pFrame;
+            // The prompt shows while the button is held down.
+            QObject::connect(pToolButton, &QToolButton::pressed, pToolButton, [pFrame, nID] {
+                QByteArray prompt = AfxLoadPrompt(nID).toUtf8();
+                pFrame->SetMessageText(prompt.constData());
+            });
+            QObject::connect(pToolButton, &QToolButton::released, pToolButton, [pFrame] { pFrame->SetMessageText(nullptr); });
+        }
+    }
+    m_pFrame->UpdateCommandActions();
+    return TRUE;
+}
+
+CStatusBar::CStatusBar() = default;
+CStatusBar::~CStatusBar() = default;
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    QMainWindow* pMain = pFrame ? pFrame->GetMainWindow() : nullptr;
+    if (!pMain || nID != AFX_IDW_STATUS_BAR) return FALSE;
+    m_pFrame = pFrame;
+    auto* pBar = new QStatusBar(pMain);
+    pBar->setObjectName(QStringLiteral("AfxStatusBar"));
+    pMain->setStatusBar(pBar);
+    SetOwnedWidget(pBar);
+    pBar->setVisible((dwStyle & WS_VISIBLE) != 0);
+    AfxRegisterControlBar(pFrame, AFX_IDW_STATUS_BAR, pBar, this);
+    auto* pTimer = new QTimer(pBar);
+    QObject::connect(pTimer, &QTimer::timeout, pBar, [this] { UpdateIndicators(); });
+    pTimer->start(250);
+    return TRUE;
+}
+
+QStatusBar* CStatusBar::GetStatusBar() const
+{
+    return qobject_cast<QStatusBar*>(GetWidget());
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    QStatusBar* pBar = GetStatusBar();
+    if (!pBar || nIDCount < 1 || !lpIDArray) return FALSE;
+    for (QLabel* pPane : m_panes) delete pPane;
+    m_panes.clear();
+    m_indicators.assign(lpIDArray, lpIDArray + nIDCount);
+    for (int i = 0; i < nIDCount; ++i) {
+        auto* pPane = new QLabel(pBar);
+        if (i == 0) {
+            pBar->addWidget(pPane, 1);
+        } else {
+            pPane->setFrameShape(QFrame::Panel);
+            pPane->setFrameShadow(QFrame::Sunken);
+            pPane->setAlignment(Qt::AlignCenter);
+            QString text = AfxLoadString(lpIDArray[i]);
+            pPane->setMinimumWidth(QFontMetrics(pPane->font()).horizontalAdvance(text) + 8);
+            pBar->addPermanentWidget(pPane);
+        }
+        m_panes.push_back(pPane);
+    }
+    if (m_pFrame) m_pFrame->SetMessageText(nullptr);
+    UpdateIndicators();
+    return TRUE;
+}
+
+void CStatusBar::SetPaneText(int nIndex, const char* lpszNewText)
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_panes.size()) return;
+    m_panes[static_cast<size_t>(nIndex)]->setText(QString::fromUtf8(lpszNewText ? lpszNewText : ""));
+}
+
+CString CStatusBar::GetPaneText(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_panes.size()) return CString();
+    QByteArray text = m_panes[static_cast<size_t>(nIndex)]->text().toUtf8();
+    return CString(text.constData(), static_cast<int>(text.size()));
+}
+
+void CStatusBar::UpdateIndicators()
+{
+    AfxKeyboardState state;
+    BOOL bKnown = AfxQueryKeyboardState(&state);
+    for (size_t i = 1; i < m_panes.size(); ++i) {
+        bool bLit = false;
+        if (bKnown) {
+            switch (m_indicators[i]) {
+            case ID_INDICATOR_CAPS: bLit = state.bCaps; break;
+            case ID_INDICATOR_NUM: bLit = state.bNum; break;
+            case ID_INDICATOR_SCRL: bLit = state.bScroll; break;
+            case ID_INDICATOR_KANA: bLit = state.bKana; break;
+            default: break;
+            }
+        }
+        QString text = bLit ? AfxLoadString(m_indicators[i]) : QString();
+        if (m_panes[i]->text() != text) m_panes[i]->setText(text);
+    }
+}

@@ -1,0 +1,330 @@
+#include "Dialog.h"
+
+#include "Internal.h"
+#include "Resources.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <new>
+
+namespace {
+constexpr const char* kIdProperty = "_afxCtrlId";
+
+// The dialog window: Enter, Escape and the close box go through the CDialog.
+class CDialogWidget : public QDialog {
+public:
+    explicit CDialogWidget(QWidget* pParent) : QDialog(pParent) {}
+
+    CDialog* Dialog() const { return dynamic_cast<CDialog*>(AfxWndFromWidget(this)); }
+
+    void accept() override
+    {
+        if (CDialog* p = Dialog()) p->OnButtonClicked(IDOK);
+        else QDialog::accept();
+    }
+    void reject() override
+    {
+        if (CDialog* p = Dialog()) p->OnButtonClicked(IDCANCEL);
+        else QDialog::reject();
+    }
+};
+
+int Scale(int n, double dUnit)
+{
+    return static_cast<int>(std::lround(n * dUnit));
+}
+} // namespace
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog()
+{
+    delete m_pDialogFont;
+}
+
+QDialog* CDialog::GetDialog() const
+{
+    return qobject_cast<QDialog*>(GetWidget());
+}
+
+const QFont& CDialog::GetDialogFont() const
+{
+    static const QFont s_default;
+    return m_pDialogFont ? *m_pDialogFont : s_default;
+}
+
+void CDialog::DialogUnitsForFont(const QFont& font, double* pdPixelsX, double* pdPixelsY)
+{
+    QFontMetricsF fm(font);
+    double dAverage = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    // A full-width character is two cells wide in the templates' reckoning; in many fonts it is
+    // wider than two average Latin letters, and the Japanese captions must still fit.
+    double dWide = fm.horizontalAdvance(QString(QChar(0x3042))) / 2.0;
+    double dBaseX = std::max(dAverage, dWide);
+    double dBaseY = std::max(fm.height(), QFontMetricsF(font).boundingRect(QString(QChar(0x3042))).height());
+    *pdPixelsX = dBaseX / 4.0;
+    *pdPixelsY = dBaseY / 8.0;
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const
+{
+    lpRect->left = Scale(lpRect->left, m_dUnitX);
+    lpRect->right = Scale(lpRect->right, m_dUnitX);
+    lpRect->top = Scale(lpRect->top, m_dUnitY);
+    lpRect->bottom = Scale(lpRect->bottom, m_dUnitY);
+}
+
+void CDialog::Build()
+{
+    const CDialogTemplateDef* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
+    QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
+    auto* pDialog = new CDialogWidget(pParent);
+    SetOwnedWidget(pDialog);
+    pDialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    pDialog->setWindowTitle(QString::fromUtf8(pTemplate->pszCaption ? pTemplate->pszCaption : ""));
+
+    QFont font;
+    QString face = QString::fromUtf8(pTemplate->pszFontFace ? pTemplate->pszFontFace : "");
+    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive)) font.setFamily(face);
+    if (pTemplate->nPointSize > 0) font.setPointSize(pTemplate->nPointSize);
+    delete m_pDialogFont;
+    m_pDialogFont = new QFont(font);
+    pDialog->setFont(font);
+    DialogUnitsForFont(font, &m_dUnitX, &m_dUnitY);
+    AfxApplyDialogColors(pDialog);
+
+    QButtonGroup* pGroup = nullptr;
+    std::vector<QWidget*> groupBoxes;
+    QWidget* pFirstTabStop = nullptr;
+    for (const CDialogControlDef& ctl : pTemplate->controls) {
+        QString text = QString::fromUtf8(ctl.pszText ? ctl.pszText : "");
+        QWidget* pControl = nullptr;
+        if (ctl.kind != CtlKind::AutoRadio || (ctl.dwStyle & WS_GROUP)) pGroup = nullptr;
+        switch (ctl.kind) {
+        case CtlKind::PushButton:
+        case CtlKind::DefPushButton: {
+            auto* pButton = new QPushButton(text, pDialog);
+            pButton->setDefault(ctl.kind == CtlKind::DefPushButton);
+            pButton->setAutoDefault(true);
+            int nID = ctl.nID;
+            QObject::connect(pButton, &QPushButton::clicked, pDialog, [this, nID] { OnButtonClicked(nID); });
+            pControl = pButton;
+            break;
+        }
+        case CtlKind::AutoRadio: {
+            auto* pRadio = new QRadioButton(text, pDialog);
+            pRadio->setAutoExclusive(false);
+            if (!pGroup) {
+                pGroup = new QButtonGroup(pDialog);
+                pGroup->setExclusive(true);
+            }
+            pGroup->addButton(pRadio);
+            int nID = ctl.nID;
+            QObject::connect(pRadio, &QRadioButton::clicked, pDialog, [this, nID] { OnButtonClicked(nID); });
+            pControl = pRadio;
+            break;
+        }
+        case CtlKind::AutoCheckBox: {
+            auto* pCheck = new QCheckBox(text, pDialog);
+            int nID = ctl.nID;
+            QObject::connect(pCheck, &QCheckBox::clicked, pDialog, [this, nID] { OnButtonClicked(nID); });
+            pControl = pCheck;
+            break;
+        }
+        case CtlKind::GroupBox: {
+            auto* pBox = new QGroupBox(text, pDialog);
+            pBox->setFocusPolicy(Qt::NoFocus);
+            groupBoxes.push_back(pBox);
+            pControl = pBox;
+            break;
+        }
+        case CtlKind::StaticLeft:
+        case CtlKind::StaticCenter:
+        case CtlKind::StaticRight: {
+            auto* pLabel = new QLabel(text, pDialog);
+            pLabel->setWordWrap(true);
+            pLabel->setTextFormat(Qt::PlainText);
+            Qt::Alignment align = ctl.kind == CtlKind::StaticCenter  ? Qt::AlignHCenter
+                                  : ctl.kind == CtlKind::StaticRight ? Qt::AlignRight
+                                                                      : Qt::AlignLeft;
+            pLabel->setAlignment(align | Qt::AlignTop);
+            pControl = pLabel;
+            break;
+        }
+        case CtlKind::Icon: {
+            auto* pLabel = new QLabel(pDialog);
+            QIcon icon = AfxLoadIcon(ctl.nImageID);
+            if (!icon.isNull()) pLabel->setPixmap(icon.pixmap(32, 32));
+            pControl = pLabel;
+            break;
+        }
+        case CtlKind::Edit: pControl = new QLineEdit(text, pDialog); break;
+        }
+        pControl->setProperty(kIdProperty, ctl.nID);
+        pControl->setGeometry(Scale(ctl.x, m_dUnitX), Scale(ctl.y, m_dUnitY), Scale(ctl.cx, m_dUnitX), Scale(ctl.cy, m_dUnitY));
+        if (ctl.dwStyle & WS_DISABLED) pControl->setEnabled(false);
+        bool bButton = ctl.kind == CtlKind::PushButton || ctl.kind == CtlKind::DefPushButton ||
+                       ctl.kind == CtlKind::AutoCheckBox || ctl.kind == CtlKind::AutoRadio || ctl.kind == CtlKind::Edit;
+        if (bButton && !(ctl.dwStyle & WS_TABSTOP) && ctl.kind != CtlKind::AutoRadio) pControl->setFocusPolicy(Qt::ClickFocus);
+        if (!pFirstTabStop && (ctl.dwStyle & WS_TABSTOP) && !(ctl.dwStyle & WS_DISABLED)) pFirstTabStop = pControl;
+    }
+    // Group boxes are frames drawn behind the controls they surround.
+    for (QWidget* pBox : groupBoxes) pBox->lower();
+    pDialog->setFixedSize(Scale(pTemplate->cx, m_dUnitX), Scale(pTemplate->cy, m_dUnitY));
+    if (pFirstTabStop) pFirstTabStop->setFocus();
+}
+
+INT_PTR CDialog::DoModal()
+{
+    if (!AfxFindDialogTemplate(m_nIDTemplate)) return -1;
+    Build();
+    QDialog* pDialog = GetDialog();
+    m_nResult = IDCANCEL;
+    CenterWindow(GetDesktopWindow());
+    try {
+        OnInitDialog();
+    } catch (...) {
+        delete Detach();
+        throw;
+    }
+    pDialog->exec();
+    int nResult = m_nResult;
+    // Controls bound with DDX_Control see their widgets go with the dialog.
+    delete Detach();
+    return nResult;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return dx.m_bFailed ? FALSE : TRUE;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nResult = nResult;
+    if (QDialog* pDialog = GetDialog()) pDialog->done(nResult);
+}
+
+void CDialog::OnButtonClicked(int nID)
+{
+    try {
+        if (const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AfxMsgKind::Clicked, static_cast<UINT>(nID))) {
+            CallMessageEntry(pEntry, static_cast<UINT>(nID), nullptr);
+        } else if (nID == IDOK) {
+            OnOK();
+        } else if (nID == IDCANCEL) {
+            OnCancel();
+        }
+    } catch (const std::bad_alloc&) {
+        AfxReportOutOfMemory();
+    }
+}
+
+std::vector<int> CDialog::GetRadioGroup(int nIDC) const
+{
+    std::vector<int> ids;
+    const CDialogTemplateDef* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
+    if (!pTemplate) return ids;
+    bool bIn = false;
+    for (const CDialogControlDef& ctl : pTemplate->controls) {
+        if (!bIn) {
+            if (ctl.nID == nIDC && ctl.kind == CtlKind::AutoRadio) {
+                bIn = true;
+                ids.push_back(ctl.nID);
+            }
+            continue;
+        }
+        if (ctl.kind != CtlKind::AutoRadio || (ctl.dwStyle & WS_GROUP)) break;
+        ids.push_back(ctl.nID);
+    }
+    return ids;
+}
+
+int CButton::GetCheck() const
+{
+    auto* pButton = qobject_cast<QAbstractButton*>(GetWidget());
+    if (auto* pCheck = qobject_cast<QCheckBox*>(pButton)) {
+        return pCheck->checkState() == Qt::Checked ? 1 : pCheck->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    }
+    return pButton && pButton->isChecked() ? 1 : 0;
+}
+
+void CButton::SetCheck(int nCheck)
+{
+    if (CWnd* pParent = GetParent(); pParent && GetDlgCtrlID()) pParent->CheckDlgButton(GetDlgCtrlID(), static_cast<UINT>(nCheck));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.GetWidget()) return;
+    CWnd* pItem = pDX->m_pDlgWnd->GetDlgItem(nIDC);
+    QWidget* pWidget = pItem ? pItem->GetWidget() : nullptr;
+    if (!pWidget) {
+        pDX->Fail();
+        return;
+    }
+    rControl.Attach(pWidget);
+    rControl.SetDlgCtrlID(nIDC);
+}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
+{
+    std::vector<int> ids = pDX->m_pDlgWnd->GetRadioGroup(nIDC);
+    if (pDX->m_bSaveAndValidate) {
+        value = -1;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (pDX->m_pDlgWnd->IsDlgButtonChecked(ids[i])) {
+                value = static_cast<int>(i);
+                break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < ids.size(); ++i)
+            pDX->m_pDlgWnd->CheckDlgButton(ids[i], static_cast<int>(i) == value ? 1 : 0);
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
+{
+    if (pDX->m_bSaveAndValidate) {
+        value = static_cast<int>(pDX->m_pDlgWnd->IsDlgButtonChecked(nIDC));
+    } else {
+        if (value < 0 || value > 2) value = 0;
+        pDX->m_pDlgWnd->CheckDlgButton(nIDC, static_cast<UINT>(value));
+    }
+}

@@ -1,0 +1,192 @@
+#include "DocTemplate.h"
+
+#include "Document.h"
+#include "Frame.h"
+#include "Internal.h"
+#include "MsgBox.h"
+#include "Resources.h"
+#include "View.h"
+#include "WinApp.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace {
+std::vector<CDocTemplate*>& AllTemplates()
+{
+    static std::vector<CDocTemplate*> s_templates;
+    return s_templates;
+}
+} // namespace
+
+BOOL AfxIsLiveDocument(const CDocument* pDoc)
+{
+    for (CDocTemplate* pTemplate : AllTemplates()) {
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
+            if (pTemplate->GetNextDoc(pos) == pDoc) return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL AfxIsAnyDocumentWalked()
+{
+    for (CDocTemplate* pTemplate : AllTemplates()) {
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
+            if (pTemplate->GetNextDoc(pos)->IsBeingWalked()) return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
+
+CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
+                           const CRuntimeClass* pViewClass)
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
+{
+    AllTemplates().push_back(this);
+}
+
+CDocTemplate::~CDocTemplate()
+{
+    CloseAllDocuments(TRUE);
+    // Documents a walk kept open go now: the program is ending.
+    std::vector<CDocument*> docs = m_docList;
+    for (CDocument* pDoc : docs) delete pDoc;
+    auto& all = AllTemplates();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
+{
+    QStringList fields = AfxLoadString(m_nIDResource).split(QLatin1Char('\n'));
+    QString field = static_cast<qsizetype>(index) < fields.size() ? fields[index] : QString();
+    QByteArray utf8 = field.toUtf8();
+    rString = CString(utf8.constData(), static_cast<int>(utf8.size()));
+    return !rString.IsEmpty();
+}
+
+POSITION CDocTemplate::GetFirstDocPosition() const
+{
+    return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
+}
+
+CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const
+{
+    auto index = reinterpret_cast<std::uintptr_t>(rPos) - 1;
+    if (index >= m_docList.size()) {
+        rPos = nullptr;
+        return nullptr;
+    }
+    rPos = index + 1 < m_docList.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
+    return m_docList[index];
+}
+
+void CDocTemplate::AddDocument(CDocument* pDoc)
+{
+    if (std::find(m_docList.begin(), m_docList.end(), pDoc) == m_docList.end()) m_docList.push_back(pDoc);
+    pDoc->m_pDocTemplate = this;
+}
+
+void CDocTemplate::RemoveDocument(CDocument* pDoc)
+{
+    m_docList.erase(std::remove(m_docList.begin(), m_docList.end(), pDoc), m_docList.end());
+    pDoc->m_pDocTemplate = nullptr;
+}
+
+CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible)
+{
+    auto* pDoc = dynamic_cast<CDocument*>(m_pDocClass ? m_pDocClass->CreateObject() : nullptr);
+    if (!pDoc) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    AddDocument(pDoc);
+    if (lpszPathName) {
+        // An Open that fails makes no window at all.
+        if (!pDoc->OnOpenDocument(lpszPathName)) {
+            delete pDoc;
+            return nullptr;
+        }
+        pDoc->SetPathName(lpszPathName);
+    }
+    CFrameWnd* pFrame = CreateNewFrame(pDoc, nullptr);
+    if (!pFrame) {
+        delete pDoc;
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    if (!lpszPathName) {
+        CString name;
+        if (!GetDocString(name, docName)) name = AfxLoadString(AFX_IDS_UNTITLED).toUtf8().constData();
+        ++m_nUntitledCount;
+        name += std::to_string(m_nUntitledCount).c_str();
+        pDoc->SetTitle(name.GetString());
+        if (!pDoc->OnNewDocument()) {
+            AfxDestroyFrame(pFrame);
+            delete pDoc;
+            AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+    }
+    InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
+    return pDoc;
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*)
+{
+    auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainFrame());
+    if (!pMain || !m_pFrameClass || !m_pViewClass) return nullptr;
+    auto* pFrame = dynamic_cast<CMDIChildWnd*>(m_pFrameClass->CreateObject());
+    if (!pFrame) return nullptr;
+    if (!pFrame->Create(pMain, this, pDoc)) {
+        delete pFrame;
+        return nullptr;
+    }
+    auto* pView = dynamic_cast<CView*>(m_pViewClass->CreateObject());
+    if (!pView) {
+        AfxDestroyFrame(pFrame);
+        return nullptr;
+    }
+    pView->Create(pDoc, pFrame);
+    pFrame->SetView(pView);
+    return pFrame;
+}
+
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeVisible)
+{
+    auto* pChild = dynamic_cast<CMDIChildWnd*>(pFrame);
+    if (!pChild) return;
+    if (bMakeVisible) {
+        QMdiSubWindow* pSub = pChild->GetSubWindow();
+        QMdiSubWindow* pActive = pSub->mdiArea() ? pSub->mdiArea()->activeSubWindow() : nullptr;
+        if (pActive && pActive != pSub && pActive->isMaximized()) pSub->showMaximized();
+        else pSub->show();
+        pChild->MDIActivate();
+    }
+    if (CView* pView = pChild->GetActiveView()) pView->OnInitialUpdate();
+    AfxUpdateDocumentTitles(pChild->GetActiveDocument());
+    AfxRequestCommandUpdate();
+}
+
+BOOL CDocTemplate::SaveAllModified()
+{
+    std::vector<CDocument*> docs = m_docList;
+    for (CDocument* pDoc : docs) {
+        if (AfxIsLiveDocument(pDoc) && !pDoc->SaveModified()) return FALSE;
+    }
+    return TRUE;
+}
+
+void CDocTemplate::CloseAllDocuments(BOOL)
+{
+    std::vector<CDocument*> docs = m_docList;
+    for (CDocument* pDoc : docs) {
+        if (AfxIsLiveDocument(pDoc)) pDoc->OnCloseDocument();
+    }
+}

@@ -1,0 +1,379 @@
+#include "Document.h"
+
+#include "Archive.h"
+#include "DocTemplate.h"
+#include "Frame.h"
+#include "Internal.h"
+#include "MsgBox.h"
+#include "Resources.h"
+#include "View.h"
+#include "WinApp.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::vector<UINT> g_listChangingCommands;
+// What waits for a walk to end: each runs once, after the last walk of its document.
+std::vector<std::pair<CDocument*, std::function<void()>>> g_pending;
+
+CString ToCString(const QString& text)
+{
+    QByteArray utf8 = text.toUtf8();
+    return CString(utf8.constData(), static_cast<int>(utf8.size()));
+}
+
+void ReportFileError(UINT nIDPrompt, const char* pszDefault, const QString& path, const QString& reason)
+{
+    QString text = AfxLoadString(nIDPrompt, pszDefault).arg(QDir::toNativeSeparators(path), reason);
+    AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+QString ErrnoText(int nError)
+{
+    return QString::fromLocal8Bit(std::strerror(nError));
+}
+
+QString ArchiveErrorText(const CArchiveException& e)
+{
+    return e.m_lOsError ? ErrnoText(e.m_lOsError) : QString::fromUtf8(e.what());
+}
+
+void QueueAfterWalk(CDocument* pDoc, std::function<void()> action)
+{
+    g_pending.emplace_back(pDoc, std::move(action));
+}
+} // namespace
+
+void AfxSetListChangingCommands(std::initializer_list<UINT> ids)
+{
+    g_listChangingCommands.assign(ids.begin(), ids.end());
+}
+
+BOOL AfxIsListChangingCommand(UINT nID)
+{
+    return std::find(g_listChangingCommands.begin(), g_listChangingCommands.end(), nID) != g_listChangingCommands.end();
+}
+
+void AfxRunPendingCloses()
+{
+    // Each action re-checks its own conditions, so it may queue itself again.
+    auto pending = std::move(g_pending);
+    g_pending.clear();
+    for (auto& [pDoc, action] : pending) {
+        if (pDoc && !AfxIsLiveDocument(pDoc)) continue;
+        if (pDoc ? pDoc->IsBeingWalked() : AfxIsAnyDocumentWalked()) {
+            g_pending.emplace_back(pDoc, std::move(action));
+            continue;
+        }
+        action();
+    }
+}
+
+// Used by frames and the application: closing waits while the document is walked.
+void AfxQueueAfterWalk(CDocument* pDoc, std::function<void()> action)
+{
+    QueueAfterWalk(pDoc, std::move(action));
+}
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    for (CView* pView : m_views) pView->m_pDocument = nullptr;
+    if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+    g_pending.erase(std::remove_if(g_pending.begin(), g_pending.end(), [this](const auto& p) { return p.first == this; }),
+                    g_pending.end());
+}
+
+void CDocument::SetTitle(const char* lpszTitle)
+{
+    m_strTitle = lpszTitle ? lpszTitle : "";
+    AfxUpdateDocumentTitles(this);
+}
+
+void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
+{
+    QFileInfo info(QString::fromUtf8(lpszPathName ? lpszPathName : ""));
+    m_strPathName = ToCString(info.absoluteFilePath());
+    SetTitle(ToCString(info.fileName()).GetString());
+    if (bAddToMRU) {
+        if (CWinApp* pApp = AfxGetWinApp()) pApp->AddToRecentFileList(m_strPathName.GetString());
+    }
+}
+
+void CDocument::SetModifiedFlag(BOOL bModified)
+{
+    m_bModified = bModified ? TRUE : FALSE;
+    AfxRequestCommandUpdate();
+}
+
+POSITION CDocument::GetFirstViewPosition() const
+{
+    return m_views.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
+}
+
+CView* CDocument::GetNextView(POSITION& rPosition) const
+{
+    auto index = reinterpret_cast<std::uintptr_t>(rPosition) - 1;
+    if (index >= m_views.size()) {
+        rPosition = nullptr;
+        return nullptr;
+    }
+    rPosition = index + 1 < m_views.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
+    return m_views[index];
+}
+
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    // A view's OnUpdate may not add or remove views, but copy the list all the same.
+    std::vector<CView*> views = m_views;
+    for (CView* pView : views) {
+        if (pView != pSender) pView->OnUpdate(pSender, lHint, pHint);
+    }
+    AfxRequestCommandUpdate();
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end()) return;
+    m_views.push_back(pView);
+    pView->m_pDocument = this;
+    AfxUpdateDocumentTitles(this);
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), pView);
+    if (it == m_views.end()) return;
+    m_views.erase(it);
+    pView->m_pDocument = nullptr;
+    AfxUpdateDocumentTitles(this);
+}
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const char* lpszPathName)
+{
+    QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
+    int fd = ::open(lpszPathName ? lpszPathName : "", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, ErrnoText(errno));
+        return FALSE;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int nError = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, ErrnoText(nError));
+        return FALSE;
+    }
+    DeleteContents();
+    try {
+        CArchive ar(fd, CArchive::load);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CArchiveException& e) {
+        ::close(fd);
+        DeleteContents();
+        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, ArchiveErrorText(e));
+        return FALSE;
+    } catch (...) {
+        ::close(fd);
+        DeleteContents();
+        throw;
+    }
+    ::close(fd);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const char* lpszPathName)
+{
+    QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
+    // Saving through a link replaces the file it points to, not the link.
+    QFileInfo info(path);
+    QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
+                                                                            : info.absoluteFilePath();
+    QFileInfo targetInfo(target);
+    QByteArray targetBytes = target.toUtf8();
+    QByteArray temp = (targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                       QStringLiteral(".XXXXXX")).toUtf8();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path, ErrnoText(errno));
+        return FALSE;
+    }
+    auto fail = [&](int nError, const QString& reason) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.constData());
+        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path, reason.isEmpty() ? ErrnoText(nError) : reason);
+        return FALSE;
+    };
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(targetBytes.constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    try {
+        CArchive ar(fd, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CArchiveException& e) {
+        return fail(e.m_lOsError, ArchiveErrorText(e));
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        throw;
+    }
+    if (::fsync(fd) != 0) return fail(errno, QString());
+    int nClose = ::close(fd);
+    fd = -1;
+    if (nClose != 0) return fail(errno, QString());
+    if (::rename(temp.constData(), targetBytes.constData()) != 0) return fail(errno, QString());
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::OnCloseDocument()
+{
+    if (IsBeingWalked()) {
+        m_bClosePending = true;
+        QueueAfterWalk(this, [this] {
+            m_bClosePending = false;
+            OnCloseDocument();
+        });
+        return;
+    }
+    // Closing the frames removes the views; the document goes after its last one.
+    std::vector<CFrameWnd*> frames;
+    for (CView* pView : m_views) {
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end()) frames.push_back(pFrame);
+    }
+    for (CFrameWnd* pFrame : frames) AfxDestroyFrame(pFrame);
+    DeleteContents();
+    delete this;
+    AfxRequestCommandUpdate();
+}
+
+void CDocument::Serialize(CArchive&) {}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified()) return TRUE;
+    QString text = AfxLoadString(AFX_IDP_ASK_TO_SAVE).arg(QString::fromUtf8(m_strTitle.GetString()));
+    switch (AfxMessageBox(text.toUtf8().constData(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return DoFileSave();
+    case IDNO: return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
+{
+    CString newName = lpszPathName ? lpszPathName : "";
+    if (newName.IsEmpty()) {
+        CWnd* pMain = AfxGetMainWnd();
+        QFileDialog dialog(pMain ? pMain->GetWidget() : nullptr, AfxLoadString(AFX_IDS_SAVEFILE));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(AfxLoadString(AFX_IDS_ALLFILTER));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QString initial = QString::fromUtf8(m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
+        dialog.selectFile(initial);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+        newName = ToCString(dialog.selectedFiles().front());
+    }
+    if (!OnSaveDocument(newName.GetString())) return FALSE;
+    if (bReplace) SetPathName(newName.GetString());
+    return TRUE;
+}
+
+BOOL CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.GetString());
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
+{
+    for (CView* pView : m_views) {
+        if (pView->GetParentFrame() != pFrame) return TRUE;   // another window stays open
+    }
+    return SaveModified();
+}
+
+void CDocument::OnFileSave()
+{
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs()
+{
+    DoSave(nullptr);
+}
+
+void CDocument::OnFileClose()
+{
+    if (IsBeingWalked()) {
+        if (!m_bClosePending) {
+            m_bClosePending = true;
+            QueueAfterWalk(this, [this] {
+                m_bClosePending = false;
+                OnFileClose();
+            });
+        }
+        return;
+    }
+    if (!SaveModified()) return;
+    OnCloseDocument();
+}
+
+void CDocument::EndWalk()
+{
+    if (--m_nWalks > 0) return;
+    AfxRequestCommandUpdate();
+    if (!g_pending.empty()) QTimer::singleShot(0, [] { AfxRunPendingCloses(); });
+}
+
+CListWalkGuard::CListWalkGuard(CDocument* pDoc) : m_pDoc(pDoc)
+{
+    if (!m_pDoc) return;
+    ++m_pDoc->m_nWalks;
+    AfxRequestCommandUpdate();
+}
+
+CListWalkGuard::~CListWalkGuard()
+{
+    if (m_pDoc) m_pDoc->EndWalk();
+}
