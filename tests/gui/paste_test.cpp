@@ -1,0 +1,266 @@
+// Paste through the platform's real clipboard and the command routing: how text is cut into
+// lines, joined and decoded, which list the view shows afterwards, the question before replacing
+// data, and the clipboard that cannot be had.
+#include "Clipboard.h"
+#include "ProfileKeys.h"
+#include "Resource.h"
+#include "clipboard_support.h"
+#include "VuxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+
+using namespace VuxTest;
+using Lines_t = std::vector<std::string>;
+
+namespace {
+
+const char kQuestion[] = "現在のデータが消えますがいいですね？";
+const char kCannotOpen[] = "クリップボードが開けません(;_;)";
+
+} // namespace
+
+class PasteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(StartApp(), nullptr);
+        CloseAllDocuments();
+        WriteProfile("");
+        m_pDoc = NewDocument();
+        ASSERT_NE(m_pDoc, nullptr);
+        m_pView = ActiveView();
+        ASSERT_NE(m_pView, nullptr);
+    }
+    void TearDown() override
+    {
+        CloseAllDocuments();
+        ClearClipboard();
+    }
+
+    // Pastes from the menu; every message box that shows is answered as `answer` says.
+    void Paste(QMessageBox::StandardButton answer = QMessageBox::Ok)
+    {
+        ModalWatcher watcher([answer](QWidget* pModal) { PressMessageBoxButton(pModal, answer); });
+        ASSERT_TRUE(IsEnabled(ID_EDIT_PASTE));
+        ASSERT_TRUE(Send(ID_EDIT_PASTE));
+        m_messages = watcher.Texts();
+    }
+
+    Lines_t Original() const { return Lines(m_pDoc->m_list[0]); }
+    Lines_t Converted() const { return Lines(m_pDoc->m_list[1]); }
+
+    CVuxDoc* m_pDoc = nullptr;
+    CVuxView* m_pView = nullptr;
+    QStringList m_messages;
+};
+
+// A mail's soft line break joins two lines; "=3D" decodes; the last line keeps having no line end.
+TEST_F(PasteTest, WorkedExample)
+{
+    PutShiftJis("Subject=\r\n: hi\r\n> a=3Db\r\nlast");
+    Paste();
+    EXPECT_TRUE(m_messages.isEmpty()) << "an empty document asks nothing";
+    EXPECT_EQ(Original(), (Lines_t{"Subject=\r\n", ": hi\r\n", "> a=3Db\r\n", "last"}));
+    EXPECT_EQ(Converted(), (Lines_t{"Subject: hi\r\n", "> a=b\r\n", "last"}));
+    EXPECT_EQ(m_pView->m_nDisplay, 0);
+    EXPECT_EQ(m_pView->m_bPaste, TRUE);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_TRUE(IsEnabled(ID_VIEW_CONVERTED));
+    EXPECT_FALSE(IsEnabled(ID_VIEW_ORIGINAL));
+}
+
+// Bytes offered through the Shift_JIS target keep the line rules exactly: lines end after each
+// LF, CR is an ordinary byte, and only "=" CR LF is a soft line break.
+TEST_F(PasteTest, ShiftJisTargetLineRules)
+{
+    struct Case {
+        const char* pszWhy;
+        std::string text;
+        const char* pszPaste;   // profile "bPaste", or null for none
+        Lines_t original;
+        Lines_t converted;
+    };
+    const std::string jisA = "\x1b$B$$\x1b(B";   // い in JIS
+    const Case cases[] = {
+        {"a trailing line end makes no empty last line", "a\r\nb\r\n", nullptr,
+         {"a\r\n", "b\r\n"}, {"a\r\n", "b\r\n"}},
+        {"a blank line is a line of its own", "a\r\n\r\nb", nullptr,
+         {"a\r\n", "\r\n", "b"}, {"a\r\n", "\r\n", "b"}},
+        {"LF-only lines; \"=\" before a bare LF is no soft break", "a\nx=\ny", nullptr,
+         {"a\n", "x=\n", "y"}, {"a\n", "x", "y"}},
+        {"a CR alone does not end a line", "a\rb", nullptr, {"a\rb"}, {"a\rb"}},
+        {"JIS inside Quoted-printable, converted by default", "=1B$B$$=1B(B\r\n", nullptr,
+         {"=1B$B$$=1B(B\r\n"}, {"\x82\xa2\r\n"}},
+        {"bPaste 1 converts", "=1B$B$$=1B(B\r\n", "1", {"=1B$B$$=1B(B\r\n"}, {"\x82\xa2\r\n"}},
+        {"bPaste 0 keeps the escape sequences", "=1B$B$$=1B(B\r\n", "0",
+         {"=1B$B$$=1B(B\r\n"}, {jisA + "\r\n"}},
+        {"the held text of a last soft break is decoded, not lost", "a\r\nx=\r\n", nullptr,
+         {"a\r\n", "x=\r\n"}, {"a\r\n", "x"}},
+        {"text ends at its first zero byte", std::string("ab\r\ncd\0ef", 9), nullptr,
+         {"ab\r\n", "cd"}, {"ab\r\n", "cd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        WriteProfile(c.pszPaste ? std::string("[Option]\nbPaste=") + c.pszPaste + "\n" : "");
+        SetLines(m_pDoc, 0, {});
+        SetLines(m_pDoc, 1, {});
+        PutShiftJis(c.text);
+        Paste();
+        EXPECT_EQ(Original(), c.original);
+        EXPECT_EQ(Converted(), c.converted);
+        EXPECT_EQ(m_pView->m_bPaste, c.pszPaste ? std::atoi(c.pszPaste) : 1);
+    }
+}
+
+// Text from other programs comes as Unicode with LF line ends: it arrives with CR LF, so a soft
+// line break copied on this desktop joins; a character without a code becomes "?", and the text
+// ends at U+0000.
+TEST_F(PasteTest, UnicodeTextGetsCrLfAndCodePage932)
+{
+    PutUnicode(QString::fromUtf8("Subject=\n: あ€😀\n") + QChar(0) + QString::fromUtf8("gone\n"));
+    Paste();
+    EXPECT_EQ(Original(), (Lines_t{"Subject=\r\n", ": \x82\xa0??\r\n"}));
+    EXPECT_EQ(Converted(), (Lines_t{"Subject: \x82\xa0??\r\n"}));
+
+    // A CR LF that is already there stays one CR LF; a lone CR stays a byte of its line.
+    PutUnicode(QString::fromUtf8("a\r\nb\rc\n"));
+    Paste();
+    EXPECT_EQ(Original(), (Lines_t{"a\r\n", "b\rc\r\n"}));
+}
+
+TEST_F(PasteTest, QuestionBeforeReplacingAndItsCancel)
+{
+    SetLines(m_pDoc, 0, {"old=\r\n", "line\r\n"});
+    SetLines(m_pDoc, 1, {"oldline\r\n"});
+    m_pView->m_nDisplay = 1;
+    m_pDoc->SetModifiedFlag(FALSE);
+    PutShiftJis("new\r\n");
+
+    Paste(QMessageBox::Cancel);
+    EXPECT_EQ(m_messages, QStringList{QString::fromUtf8(kQuestion)});
+    EXPECT_EQ(Original(), (Lines_t{"old=\r\n", "line\r\n"}));
+    EXPECT_EQ(Converted(), (Lines_t{"oldline\r\n"}));
+    EXPECT_EQ(m_pView->m_nDisplay, 1);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    Paste(QMessageBox::Ok);
+    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(Original(), (Lines_t{"new\r\n"}));
+    EXPECT_EQ(m_pView->m_nDisplay, 0);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Only the original list is looked at: converted lines alone ask nothing.
+    SetLines(m_pDoc, 0, {});
+    SetLines(m_pDoc, 1, {"x\r\n"});
+    Paste();
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// While another window holds the clipboard open, a paste says so and loses nothing.
+TEST_F(PasteTest, ClipboardThatCannotBeHadLeavesTheDocument)
+{
+    SetLines(m_pDoc, 0, {"keep\r\n"});
+    SetLines(m_pDoc, 1, {"kept\r\n"});
+    m_pView->m_nDisplay = 1;
+    m_pDoc->SetModifiedFlag(FALSE);
+    PutShiftJis("new\r\n");
+
+    CWnd other;
+    ASSERT_TRUE(OpenClipboard(&other));
+    QStringList captions;
+    {
+        ModalWatcher watcher([&captions](QWidget* pModal) {
+            captions.append(pModal->windowTitle());
+            PressMessageBoxButton(pModal, QMessageBox::Ok);
+        });
+        ASSERT_TRUE(Send(ID_EDIT_PASTE));
+        m_messages = watcher.Texts();
+    }
+    CloseClipboard();
+
+    EXPECT_EQ(m_messages, (QStringList{QString::fromUtf8(kQuestion), QString::fromUtf8(kCannotOpen)}));
+    EXPECT_EQ(captions.value(1), AfxGetAppTitle());
+    EXPECT_EQ(AfxGetAppTitle(), QString::fromUtf8("Windows アプリケーション VUX"));
+    EXPECT_EQ(Original(), (Lines_t{"keep\r\n"}));
+    EXPECT_EQ(Converted(), (Lines_t{"kept\r\n"}));
+    EXPECT_EQ(m_pView->m_nDisplay, 1);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_FALSE(IsClipboardOpen()) << "the paste gave the clipboard back";
+
+    // Once it is free again the paste goes through.
+    Paste();
+    EXPECT_EQ(Original(), (Lines_t{"new\r\n"}));
+}
+
+// No text on the clipboard empties the document and marks it modified, without a message.
+TEST_F(PasteTest, EmptyOrImageOnlyClipboard)
+{
+    for (bool bImage : {false, true}) {
+        SCOPED_TRACE(bImage ? "image only" : "empty");
+        SetLines(m_pDoc, 0, {"a\r\n"});
+        SetLines(m_pDoc, 1, {"a\r\n"});
+        m_pDoc->SetModifiedFlag(FALSE);
+        if (bImage)
+            PutImage();
+        else
+            ClearClipboard();
+        Paste();
+        EXPECT_EQ(m_messages, QStringList{QString::fromUtf8(kQuestion)});
+        EXPECT_TRUE(Original().empty());
+        EXPECT_TRUE(Converted().empty());
+        EXPECT_TRUE(m_pDoc->IsModified());
+        EXPECT_FALSE(IsEnabled(ID_EDIT_COPY));
+    }
+}
+
+// "nData" picks the list shown after a paste; a value that names no list shows the original and
+// stays in the profile as it was. Only the pasting view changes its choice.
+TEST_F(PasteTest, ListShownAfterPasteFollowsNData)
+{
+    CVuxView* pOther = NewWindow();
+    ASSERT_NE(pOther, m_pView);
+    pOther->m_nDisplay = 1;
+    struct Case {
+        const char* pszData;
+        int nDisplay;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"1", 1}, Case{"7", 0}, Case{"-1", 0}}) {
+        SCOPED_TRACE(c.pszData);
+        WriteProfile(std::string("[Option]\nnData=") + c.pszData + "\n");
+        SetLines(m_pDoc, 0, {});
+        PutShiftJis("a=41\r\n");
+        m_pView->m_nDisplay = 1 - c.nDisplay;
+        Activate(m_pView);
+        Paste();
+        EXPECT_EQ(m_pView->m_nDisplay, c.nDisplay);
+        EXPECT_EQ(pOther->m_nDisplay, 1);
+        EXPECT_EQ(VuxProfile::GetInt(VuxProfile::nData), std::atoi(c.pszData));
+    }
+}
+
+// No line length limit: a 100,000-byte line, and a logical line joined from many soft breaks far
+// longer than any fixed buffer, come through whole.
+TEST_F(PasteTest, LongLinesAreNotCut)
+{
+    std::string longLine;
+    for (int i = 0; i < 100000 / 4; ++i) longLine += "=41b";
+    std::string joined;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        joined += std::string(999, 'x') + "=\r\n";
+        expected += std::string(999, 'x');
+    }
+    joined += "end\r\n";
+    expected += "end\r\n";
+    PutShiftJis(longLine + "\r\n" + joined);
+    Paste();
+    ASSERT_EQ(m_pDoc->m_list[0].GetCount(), 2 + 40);
+    EXPECT_EQ(m_pDoc->m_list[0].GetHead().GetLength(), 100000 + 2);
+    const Lines_t converted = Converted();
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted[0].size(), 50000u + 2);
+    EXPECT_EQ(converted[0].substr(0, 4), "AbAb");
+    EXPECT_EQ(converted[1], expected);
+}

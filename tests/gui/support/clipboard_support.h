@@ -1,0 +1,30 @@
+// Helpers for the clipboard tests: putting text on the platform's real clipboard and reading it
+// back in both of its forms, and reading a list's lines as bytes.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class CExStringList;
+
+namespace VuxTest {
+
+// Offers exactly these bytes as "text/plain;charset=Shift_JIS", and nothing else.
+void PutShiftJis(const std::string& bytes);
+// Offers Unicode text only, as any other desktop program would.
+void PutUnicode(const QString& text);
+// Offers an image only.
+void PutImage();
+// Leaves the clipboard with nothing on it.
+void ClearClipboard();
+
+// What the clipboard offers as "text/plain;charset=Shift_JIS", and as Unicode text.
+std::string ShiftJisOnClipboard();
+QString UnicodeOnClipboard();
+
+// The lines of a list, in order, as bytes.
+std::vector<std::string> Lines(const CExStringList& list);
+
+} // namespace VuxTest
