@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size); // stops at the first NUL for the scanners
+    // The scanners see the text up to its first NUL.
+    const std::string text(reinterpret_cast<const char*>(data), size);
     const char* psz = text.c_str();
 
     // Font text: at most fourteen numbers; the formatted result scans back to the same font.
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Colour text agrees with strtoll wherever that does not overflow.
     errno = 0;
     const long long ref = std::strtoll(psz, nullptr, 0);
-    if (errno == 0 && CColorSetting::ParseColorText(psz) != static_cast<COLORREF>(static_cast<unsigned long long>(ref)))
-        std::abort();
+    const auto expected = static_cast<COLORREF>(static_cast<unsigned long long>(ref));
+    if (errno == 0 && CColorSetting::ParseColorText(psz) != expected) std::abort();
     return 0;
 }

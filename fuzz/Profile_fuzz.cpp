@@ -35,7 +35,8 @@ bool SameName(std::string_view a, std::string_view b)
 std::string FuzzFile()
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/vux-profile-fuzz-" + std::to_string(::getpid()) + ".ini";
+    const std::string base = dir && *dir ? dir : "/tmp";
+    return base + "/vux-profile-fuzz-" + std::to_string(::getpid()) + ".ini";
 }
 
 } // namespace
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         // Writing the same again changes nothing.
         std::string twice;
-        if (key && value && (!WriteProfileText(result, section, key, value, twice) || twice != result)) std::abort();
+        if (key && value && (!WriteProfileText(result, section, key, value, twice) || twice != result))
+            std::abort();
     }
 
     // Name lists through the file functions, into a buffer of a size the input chooses.

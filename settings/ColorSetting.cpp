@@ -48,7 +48,8 @@ COLORREF CColorSetting::ParseColorText(const char* pszText)
 BOOL CColorSetting::Load(const CString& strSection, const CString& strEntry, COLORREF* pColor,
                          BYTE nRed, BYTE nGreen, BYTE nBlue)
 {
-    CString strText = AfxGetApp()->GetProfileString(strSection, strEntry, ColorText(RGB(nRed, nGreen, nBlue)));
+    const CString strDefault = ColorText(RGB(nRed, nGreen, nBlue));
+    CString strText = AfxGetApp()->GetProfileString(strSection, strEntry, strDefault);
     *pColor = ParseColorText(strText);
     return TRUE;
 }

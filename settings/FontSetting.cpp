@@ -145,7 +145,8 @@ BOOL CFontSetting::Save(const CString& strSection, const CString& strPrefix, con
     if (strIniPath.IsEmpty()) return Save(strSection, strPrefix, pLogFont, plExtra);
     char face[LF_FACESIZE];
     CProfileBatch batch(strIniPath);
-    batch.WriteString(strSection, strPrefix + CString("Font"), FormatFontText(pLogFont, plExtra ? *plExtra : 0));
+    const CString strText = FormatFontText(pLogFont, plExtra ? *plExtra : 0);
+    batch.WriteString(strSection, strPrefix + CString("Font"), strText);
     batch.WriteString(strSection, strPrefix + CString("FontFace"), FaceNameOf(pLogFont, face));
     return batch.Commit();
 }

@@ -1,7 +1,7 @@
 #include "Profile.h"
 
+#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,7 +90,8 @@ void ParseLine(IniLine& line, bool bFirst)
 // The value of a key line as the caller sees it: blanks trimmed, one pair of quotes dropped.
 std::string_view ValueOf(const IniLine& line)
 {
-    std::string_view v = TrimBlanks(std::string_view(line.raw).substr(line.nValue, line.nValueEnd - line.nValue));
+    std::string_view raw(line.raw);
+    std::string_view v = TrimBlanks(raw.substr(line.nValue, line.nValueEnd - line.nValue));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return v;
@@ -318,17 +319,18 @@ bool WriteAll(int fd, const std::string& text)
 bool ReplaceFile(const std::string& path, const std::string& text, const struct stat* pOld)
 {
     size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!MakeFolders(dir)) return false;
+    std::string prefix = dir.empty() ? std::string() : dir == "/" ? dir : dir + "/";
 
-    static unsigned s_nCounter = 0;
+    static std::atomic<unsigned> s_nCounter{0};
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(::getpid()), ++s_nCounter);
-        tmp = (dir.empty() ? std::string() : dir + "/") + "." + base + suffix;
+        tmp = prefix + "." + base + suffix;
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }

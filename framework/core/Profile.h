@@ -8,9 +8,9 @@
 // Files are UTF-8 text.
 //
 // Nothing is held between calls: every read parses the file as it is on disk now, so a hand edit
-// or another process's write shows at the next read. Every write replaces the file whole: the new text goes
-// to a temporary file in the same folder, which is renamed over the old one, so a crash or a full
-// disk never leaves a half-written file. The folder is created when it is missing. A write that
+// or another process's write shows at the next read. Every write replaces the file whole: the new
+// text goes to a temporary file in the same folder, which is renamed over the old one, so a crash
+// or a full disk never leaves a half-written file. The folder is created when it is missing. A write that
 // fails returns FALSE and leaves the old file as it was.
 #pragma once
 

@@ -75,14 +75,15 @@ TEST_F(ProfileTest, ColorOverloadsReadTheirWay)
         {"Missing", IntDefIni, def},  {"Dec", IntDefIni, 0xFF0000},
     };
     CColorSetting setting;
+    const CString strOther(other.c_str());
     for (const Row& row : rows) {
         COLORREF clr = 0xDEADBEEF;
         BOOL bResult = FALSE;
         switch (row.way) {
         case TextRgb: bResult = setting.Load("Option", row.key, &clr, 1, 2, 3); break;
-        case IntRgbIni: bResult = setting.Load("Option", row.key, &clr, 1, 2, 3, CString(other.c_str())); break;
+        case IntRgbIni: bResult = setting.Load("Option", row.key, &clr, 1, 2, 3, strOther); break;
         case IntDef: bResult = setting.Load("Option", row.key, &clr, &def); break;
-        case IntDefIni: bResult = setting.Load("Option", row.key, &clr, &def, CString(other.c_str())); break;
+        case IntDefIni: bResult = setting.Load("Option", row.key, &clr, &def, strOther); break;
         }
         EXPECT_TRUE(bResult);
         EXPECT_EQ(clr, row.expected) << row.key << " way " << row.way;

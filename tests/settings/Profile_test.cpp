@@ -27,7 +27,8 @@ std::optional<std::string> Read(const std::string& path, const char* section, co
 std::vector<std::string> FolderEntries(const std::string& dir)
 {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     return names;
 }
 
@@ -162,14 +163,16 @@ TEST_F(ProfileTest, WriteChangesOnlyItsLine)
     };
     for (const Row& row : rows) {
         WriteProfile(row.before);
-        EXPECT_TRUE(WritePrivateProfileString(row.section, row.key, row.value, ProfilePath().c_str())) << row.name;
+        EXPECT_TRUE(WritePrivateProfileString(row.section, row.key, row.value, ProfilePath().c_str()))
+            << row.name;
         EXPECT_EQ(ReadProfile(), row.after) << row.name;
     }
 }
 
 TEST_F(ProfileTest, ValuesComeBackAsWritten)
 {
-    const char* values[] = {"", " padded ", "\"quoted\"", "'x'", "a=b;c", "ＭＳ ゴシック", "\t", "\"", "[x]"};
+    const char* values[] = {"", " padded ", "\"quoted\"", "'x'", "a=b;c",
+                            "ＭＳ ゴシック", "\t", "\"", "[x]"};
     for (const char* v : values) {
         ASSERT_TRUE(WritePrivateProfileString("A", "k", v, ProfilePath().c_str())) << v;
         EXPECT_EQ(Read(ProfilePath(), "A", "k"), std::string(v));
