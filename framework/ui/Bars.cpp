@@ -5,6 +5,7 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,14 +16,28 @@
 #include <QToolButton>
 
 namespace {
-// Tool bar buttons have no tool tips and no fly-by texts.
+// Tool bar buttons have no tool tips and no fly-by texts. A button copies its action's tip
+// whenever the action changes, so the filter makes that update itself and leaves the tip out.
 class CNoTipFilter : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* pEvent) override
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
-        return pEvent->type() == QEvent::ToolTip || pEvent->type() == QEvent::StatusTip ||
-               pEvent->type() == QEvent::WhatsThis;
+        switch (pEvent->type()) {
+        case QEvent::ToolTip:
+        case QEvent::StatusTip:
+        case QEvent::WhatsThis: return true;
+        case QEvent::ActionChanged: {
+            auto* pButton = qobject_cast<QToolButton*>(pObject);
+            auto* pAction = static_cast<QActionEvent*>(pEvent)->action();
+            if (!pButton || pAction != pButton->defaultAction()) return false;
+            pButton->setDefaultAction(pAction);
+            pButton->setToolTip(QString());
+            pButton->setStatusTip(QString());
+            return true;
+        }
+        default: return false;
+        }
     }
 };
 
@@ -94,6 +109,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         QWidget* pButton = pBar->widgetForAction(pAction);
         if (auto* pToolButton = qobject_cast<QToolButton*>(pButton)) {
             pToolButton->installEventFilter(pFilter);
+            pToolButton->setToolTip(QString());
+            pToolButton->setStatusTip(QString());
             pToolButton->setFocusPolicy(Qt::NoFocus);
             CFrameWnd* pFrame = m_pFrame;
             // The prompt shows while the button is held down.

@@ -15,10 +15,11 @@
 #include <algorithm>
 
 namespace {
+// Never destroyed: templates may be closed from exit handlers that run after static destructors.
 std::vector<CDocTemplate*>& AllTemplates()
 {
-    static std::vector<CDocTemplate*> s_templates;
-    return s_templates;
+    static auto* s_pTemplates = new std::vector<CDocTemplate*>;
+    return *s_pTemplates;
 }
 } // namespace
 

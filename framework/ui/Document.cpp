@@ -24,8 +24,9 @@
 
 namespace {
 std::vector<UINT> g_listChangingCommands;
-// What waits for a walk to end: each runs once, after the last walk of its document.
-std::vector<std::pair<CDocument*, std::function<void()>>> g_pending;
+// What waits for a walk to end: each runs once, after the last walk of its document. Never
+// destroyed, as documents may be closed from exit handlers.
+auto& g_pending = *new std::vector<std::pair<CDocument*, std::function<void()>>>;
 
 CString ToCString(const QString& text)
 {

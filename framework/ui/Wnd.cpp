@@ -40,7 +40,8 @@ CWnd::~CWnd()
     if (pWidget->property(kWndProperty).value<void*>() == this) pWidget->setProperty(kWndProperty, QVariant());
     if (m_bOwnsWidget) {
         // A Qt event may still be under way inside this widget: let Qt delete it when it is done.
-        pWidget->hide();
+        // Not hidden here: hiding moves the focus and lays out text, which must not happen when
+        // windows are torn down at exit.
         pWidget->deleteLater();
     }
 }
