@@ -37,7 +37,7 @@ COutput::COutput(int fd, std::string name, OutputEncoding to)
     if (m_to == OutputEncoding::Utf8) m_utf8.resize(Cp932Utf8Bound(kBufferSize));
 }
 
-void COutput::Write(const char* data, size_t length)
+void COutput::WriteMore(const char* data, size_t length)
 {
     while (length != 0) {
         if (m_nUsed == m_buffer.size()) Flush(false);

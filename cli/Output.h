@@ -6,6 +6,7 @@
 #include "Options.h"
 
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,13 +25,22 @@ public:
 
     // The bytes of one input file follow; with bLfLines every CR LF among them becomes LF.
     void BeginFile(bool bLfLines) noexcept { m_bLfLines = bLfLines; }
-    void Write(const char* data, size_t length);
+    void Write(const char* data, size_t length)
+    {
+        if (length <= m_buffer.size() - m_nUsed) { // the common case: it fits
+            std::memcpy(m_buffer.data() + m_nUsed, data, length);
+            m_nUsed += length;
+            return;
+        }
+        WriteMore(data, length);
+    }
     // Ends the bytes of one file: a lead byte left at its end decodes on its own, a CR stays a CR.
     void EndFile() { Flush(true); }
 
     const std::string& Name() const noexcept { return m_name; }
 
 private:
+    void WriteMore(const char* data, size_t length);
     void Flush(bool bFinal);
     void WriteAll(const char* data, size_t length);
 

@@ -47,12 +47,6 @@ CLineJoiner::Logical CLineJoiner::Feed(std::string_view line)
     return Buffer();
 }
 
-CLineJoiner::Logical CLineJoiner::FeedInPlace(std::span<char> line)
-{
-    if (!m_bHolding && m_rule({line.data(), line.size()}) == 0) return line;
-    return Feed({line.data(), line.size()});
-}
-
 CLineJoiner::Logical CLineJoiner::Finish()
 {
     if (!m_bHolding) return std::nullopt;

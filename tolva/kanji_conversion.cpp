@@ -1,8 +1,8 @@
 // jis2sjis and euc2sjis: one pass, in place, no table. The write position never passes the read
 // position, so the output never outgrows the input. The string's length is taken first so that
-// runs of plain bytes and of kanji can go sixteen bytes at a time: eight JIS X 0208 codes are
-// mapped at once by the same arithmetic as JisToSjis, and a block is stored only over bytes that
-// have already been read.
+// plain bytes and kanji runs can go sixteen bytes at a time: eight JIS X 0208 codes are mapped at
+// once by the arithmetic of JisToSjis. Near the end of the string the last sixteen bytes are looked
+// at instead, so nothing outside the string is read, and a store covers only bytes already read.
 #include "tolva.h"
 #include "JisToSjis.h"
 
@@ -37,107 +37,134 @@ inline void PutPair(byte*& w, unsigned sjis) noexcept
     w += 2;
 }
 
-#if defined(__SSE2__)
-// Stores the first n (< 16) bytes of v at w, and nothing past them.
-inline void StorePrefix(byte* w, __m128i v, unsigned n) noexcept
+// Moves n (< 16) bytes from r down to w (w <= r, or apart): every byte is loaded before any is stored.
+inline void CopySmall(byte* w, const byte* r, size_t n) noexcept
 {
-    uint64_t part = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
-    if (n & 8) {
-        std::memcpy(w, &part, 8);
-        w += 8;
-        part = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, r, 8);
+        std::memcpy(&b, r + n - 8, 8);
+        std::memcpy(w, &a, 8);
+        std::memcpy(w + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, r, 4);
+        std::memcpy(&b, r + n - 4, 4);
+        std::memcpy(w, &a, 4);
+        std::memcpy(w + n - 4, &b, 4);
+    } else if (n >= 2) {
+        uint16_t a, b;
+        std::memcpy(&a, r, 2);
+        std::memcpy(&b, r + n - 2, 2);
+        std::memcpy(w, &a, 2);
+        std::memcpy(w + n - 2, &b, 2);
+    } else if (n == 1) {
+        *w = *r;
     }
-    if (n & 4) {
-        const auto four = static_cast<uint32_t>(part);
-        std::memcpy(w, &four, 4);
-        w += 4;
-        part >>= 32;
-    }
-    if (n & 2) {
-        const auto two = static_cast<uint16_t>(part);
-        std::memcpy(w, &two, 2);
-        w += 2;
-        part >>= 16;
-    }
-    if (n & 1) *w = static_cast<byte>(part);
 }
 
-// Bit i set when byte i of v lies in 0x21..0x7E (a valid row or cell).
+#if defined(__SSE2__)
+// Sixteen bytes that hold r: from r on when they lie inside the string, else the string's last
+// sixteen (one further back when bEven asks r to sit at an even offset, as pairs need). `offset` is
+// where r sits in them, `count` how many of them from r on belong to the string.
+struct Window {
+    __m128i v;
+    unsigned offset;
+    unsigned count;
+};
+
+inline bool LoadWindow(const byte* begin, const byte* r, const byte* end, bool bEven, Window& win) noexcept
+{
+    if (end - r >= 16) {
+        win = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)), 0, 16};
+        return true;
+    }
+    const byte* base = end - 16;
+    if (base < begin) return false;
+    auto offset = static_cast<unsigned>(r - base);
+    if (bEven && (offset & 1)) {
+        if (base == begin) return false;
+        --base;
+        ++offset;
+    }
+    win = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(base)), offset, static_cast<unsigned>(end - r)};
+    if (win.count > 16 - offset) win.count = 16 - offset;
+    return true;
+}
+
+// Stores n bytes of x, taken from the window's offset on, at w.
+inline void Emit(byte* w, __m128i x, unsigned offset, unsigned n) noexcept
+{
+    if (n == 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+        return;
+    }
+    alignas(16) byte tmp[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(tmp), x);
+    CopySmall(w, tmp + offset, n);
+}
+
+// The number of bytes from the window's offset on before the first set bit of mask, at most count.
+inline unsigned Before(unsigned mask, const Window& win) noexcept
+{
+    mask = (mask >> win.offset) | (1u << win.count);
+    return static_cast<unsigned>(__builtin_ctz(mask));
+}
+
+// Bit i set when byte i lies in 0x21..0x7E (a valid row or cell).
 inline unsigned JisValidMask(__m128i v) noexcept
 {
     const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(0x5F)); // 0x21..0x7E -> -128..-35
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-34), shifted)));
 }
 
-// JisToSjis on eight codes at once (row byte first in memory), for valid codes only.
+// JisToSjis on eight codes at once (row byte first in memory); right for valid codes only.
 inline __m128i JisToSjis8(__m128i v) noexcept
 {
-    const __m128i row = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
-    const __m128i cell = _mm_srli_epi16(v, 8);
-    __m128i lead = _mm_add_epi16(_mm_srli_epi16(_mm_sub_epi16(row, _mm_set1_epi16(1)), 1), _mm_set1_epi16(0x71));
-    lead = _mm_add_epi16(lead, _mm_and_si128(_mm_cmpgt_epi16(row, _mm_set1_epi16(0x5E)), _mm_set1_epi16(0x40)));
-    const __m128i odd = _mm_cmpeq_epi16(_mm_and_si128(row, _mm_set1_epi16(1)), _mm_set1_epi16(1));
-    const __m128i trailOdd = _mm_sub_epi16(_mm_add_epi16(cell, _mm_set1_epi16(0x1F)),
-                                           _mm_cmpgt_epi16(cell, _mm_set1_epi16(0x5F)));
-    const __m128i trailEven = _mm_add_epi16(cell, _mm_set1_epi16(0x7E));
-    const __m128i trail = _mm_or_si128(_mm_and_si128(odd, trailOdd), _mm_andnot_si128(odd, trailEven));
-    return _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
-}
-
-// Converts the valid pairs of a 16-byte block whose validity mask is `valid`; returns the bytes done.
-inline unsigned ConvertBlock(byte* w, __m128i codes, unsigned valid) noexcept
-{
-    const __m128i sjis = JisToSjis8(codes);
-    if (valid == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), sjis);
-        return 16;
-    }
-    const unsigned done = static_cast<unsigned>(__builtin_ctz(~valid)) & ~1u;
-    StorePrefix(w, sjis, done);
-    return done;
+    // As if every byte were a row: (row + 0xE1) / 2, and 0x40 more from row 0x5F on.
+    __m128i lead = _mm_avg_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0)));
+    lead = _mm_add_epi8(lead, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x5E)), _mm_set1_epi8(0x40)));
+    // As if every byte were a cell: + 0x7E after an even row; after an odd row + 0x1F, and one
+    // more from 0x60 on.
+    const __m128i oddRow = _mm_slli_epi16(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(1)), _mm_set1_epi8(1)), 8);
+    const __m128i oddStep = _mm_sub_epi8(_mm_set1_epi8(0x1F - 0x7E), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x5F)));
+    const __m128i trail = _mm_add_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x7E)), _mm_and_si128(oddRow, oddStep));
+    const __m128i rows = _mm_set1_epi16(0x00FF);
+    return _mm_or_si128(_mm_and_si128(rows, lead), _mm_andnot_si128(rows, trail));
 }
 #endif
 
-// Copies bytes up to the next `stop` byte or the end; returns where it stopped.
-inline const byte* CopyUntil(const byte* r, const byte* end, byte*& w, byte stop) noexcept
+// Copies the bytes before the next ESC (or up to the end); returns where it stopped.
+inline const byte* CopyToEsc(const byte* begin, const byte* r, const byte* end, byte*& w) noexcept
 {
 #if defined(__SSE2__)
-    const __m128i vstop = _mm_set1_epi8(static_cast<char>(stop));
-    while (end - r >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-        const unsigned hit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vstop)));
-        if (hit == 0) {
-            if (w != r) _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-            r += 16;
-            w += 16;
-            continue;
-        }
-        const unsigned k = static_cast<unsigned>(__builtin_ctz(hit));
-        if (w != r) StorePrefix(w, v, k);
+    Window win;
+    while (r != end && LoadWindow(begin, r, end, false, win)) {
+        const unsigned esc =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(win.v, _mm_set1_epi8(kEsc))));
+        const unsigned k = Before(esc, win);
+        if (w != r) Emit(w, win.v, win.offset, k);
+        r += k;
         w += k;
-        return r + k;
+        if (k != 16) return r;
     }
+    if (r == end) return r;
 #endif
-    if (w == r) {
-        const void* hit = std::memchr(r, stop, static_cast<size_t>(end - r));
-        const byte* to = hit ? static_cast<const byte*>(hit) : end;
-        w += to - r;
-        return to;
-    }
-    while (r != end && *r != stop) *w++ = *r++;
+    while (r != end && *r != kEsc) *w++ = *r++;
     return r;
 }
 
 // Converts consecutive valid JIS pairs; stops before the first pair that is not valid or complete.
-inline const byte* ConvertJisPairs(const byte* r, const byte* end, byte*& w) noexcept
+inline const byte* ConvertJisPairs(const byte* begin, const byte* r, const byte* end, byte*& w) noexcept
 {
 #if defined(__SSE2__)
-    while (end - r >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-        const unsigned done = ConvertBlock(w, v, JisValidMask(v));
+    Window win;
+    while (end - r >= 2 && LoadWindow(begin, r, end, true, win)) {
+        const unsigned done = Before(~JisValidMask(win.v), win) & ~1u;
+        if (done) Emit(w, JisToSjis8(win.v), win.offset, done);
         r += done;
         w += done;
-        if (done != 16) break;
+        if (done != 16) return r;
     }
 #endif
     while (end - r >= 2) {
@@ -156,15 +183,15 @@ size_t JisRunsToSjis(byte* text, size_t length) noexcept
     const byte* const end = text + length;
     byte* w = text;
     for (;;) {
-        r = CopyUntil(r, end, w, kEsc);
+        r = CopyToEsc(text, r, end, w);
         if (r == end) break;
         if (!IsKanjiIn(r, end)) {
             *w++ = *r++; // any other escape passes as plain bytes
             continue;
         }
         const byte* const run = r + 3;
-        r = ConvertJisPairs(run, end, w);
-        // A kanji-out counts only after a converted pair; anything else stops the conversion here.
+        r = ConvertJisPairs(text, run, end, w);
+        // A kanji-out counts only after a converted pair; anything else ends the conversion here.
         if (r == run || !IsKanjiOut(r, end)) break;
         r += 3;
     }
@@ -184,28 +211,26 @@ size_t EucToSjis(byte* text, size_t length) noexcept
     byte* w = text;
     for (;;) {
 #if defined(__SSE2__)
-        while (end - r >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-            const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-            if (!(high & 1)) {
-                // A run of bytes below 0x80: they pass unchanged.
-                const unsigned k = high ? static_cast<unsigned>(__builtin_ctz(high)) : 16u;
-                if (w != r) {
-                    if (k == 16)
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-                    else
-                        StorePrefix(w, v, k);
-                }
+        Window win;
+        while (r != end && LoadWindow(text, r, end, false, win)) {
+            const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(win.v));
+            if (!((high >> win.offset) & 1)) {
+                // Bytes below 0x80 pass unchanged.
+                const unsigned k = Before(high, win);
+                if (w != r) Emit(w, win.v, win.offset, k);
                 r += k;
                 w += k;
                 continue;
             }
-            // Units of two bytes in 0xA1..0xFE are JIS X 0208 codes with the high bits set.
-            const __m128i codes = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80)));
-            const unsigned done = ConvertBlock(w, codes, JisValidMask(codes));
+            // Units of two bytes in 0xA1..0xFE are JIS X 0208 codes with the high bits set; an
+            // odd offset cannot be paired inside the window, so that goes the long way.
+            if (win.offset & 1) break;
+            const __m128i codes = _mm_xor_si128(win.v, _mm_set1_epi8(static_cast<char>(0x80)));
+            const unsigned done = Before(~JisValidMask(codes), win) & ~1u;
+            if (done == 0) break; // anything else goes the long way, one unit
+            Emit(w, JisToSjis8(codes), win.offset, done);
             r += done;
             w += done;
-            if (done == 0) break; // anything else goes the long way, one unit
         }
 #endif
         if (r == end) break;
