@@ -4,8 +4,11 @@
 #include "FontDialog.h"
 #include "ProfileKeys.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,6 +17,19 @@ COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key)
     COLORREF clr = key.Default();
     setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
     return clr;
+}
+
+// Why the profile cannot be written, when the failed write left no error number: the file or its
+// folder is something else than a file or a folder.
+int ProfileProblem(const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && ::stat(path.substr(0, slash).c_str(), &st) == 0 &&
+        !S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    return 0;
 }
 
 } // namespace
@@ -99,9 +115,10 @@ void COptDlg::OnOK()
     m_fontSetting.Save(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
     errno = 0;
     if (!transaction.Commit()) {
-        const int nError = errno;
+        const CString strPath = pApp->GetProfilePath();
+        const int nError = errno != 0 ? errno : ProfileProblem(strPath.GetString());
         CString strMessage("設定を保存できません(;_;)\n");
-        strMessage += pApp->GetProfilePath();
+        strMessage += strPath;
         strMessage += "\n";
         strMessage += nError != 0 ? std::strerror(nError) : "書き込みに失敗しました";
         MessageBox(strMessage.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
