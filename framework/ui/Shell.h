@@ -1,6 +1,7 @@
 // The message pump, web addresses and heap hand-back.
 #pragma once
 
+#include "PumpMessage.h"
 #include "WinTypes.h"
 
 // Installs the time-sliced pump behind PumpOneMessage (framework/core/PumpMessage.h): a call
