@@ -3,7 +3,9 @@
 
 int main(int argc, char* argv[])
 {
-    // theApp lives in the GUI library; naming it here links it into the program.
-    static_cast<void>(&theApp);
+    // theApp lives in the GUI library; taking its address here links it into the program (a
+    // volatile store, which the compiler cannot drop).
+    CWinApp* volatile pApp = &theApp;
+    static_cast<void>(pApp);
     return AfxWinMain(argc, argv);
 }
