@@ -39,15 +39,6 @@ UINT CommandOf(const QAction* pAction)
     return v.isValid() ? v.toUInt() : 0;
 }
 
-bool HoldsCommand(const std::vector<CMenuItemDef>& items, UINT nID)
-{
-    for (const CMenuItemDef& item : items) {
-        if (item.kind == CMenuItemDef::Kind::Command && item.nID == nID) return true;
-        if (item.kind == CMenuItemDef::Kind::Popup && HoldsCommand(item.items, nID)) return true;
-    }
-    return false;
-}
-
 // The first caption that any menu gives the command: its menu resource first.
 const char* FindCaption(const std::vector<CMenuItemDef>& items, UINT nID)
 {

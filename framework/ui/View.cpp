@@ -20,7 +20,7 @@
 // The scroll area behind a view: forwards painting, sizing and the right button to the view.
 class CViewWidget : public QAbstractScrollArea {
 public:
-    CViewWidget(CView* pView, QWidget* pParent) : QAbstractScrollArea(pParent), m_pView(pView)
+    explicit CViewWidget(QWidget* pParent) : QAbstractScrollArea(pParent)
     {
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
@@ -75,9 +75,6 @@ protected:
         }
         QAbstractScrollArea::mouseReleaseEvent(pEvent);
     }
-
-private:
-    CView* m_pView;
 };
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -94,7 +91,7 @@ CView::~CView()
 
 void CView::Create(CDocument* pDoc, CWnd* pParentFrame)
 {
-    auto* pWidget = new CViewWidget(this, pParentFrame ? pParentFrame->GetWidget() : nullptr);
+    auto* pWidget = new CViewWidget(pParentFrame ? pParentFrame->GetWidget() : nullptr);
     SetOwnedWidget(pWidget);
     if (pDoc) pDoc->AddView(this);
 }
