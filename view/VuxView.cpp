@@ -218,6 +218,9 @@ void CVuxView::OnDraw(CDC* pDC)
 
 BOOL CVuxView::OnEraseBkgnd(CDC* pDC)
 {
+    // Read here too: the erase runs before the draw, and a colour changed since the last paint
+    // would otherwise show only in the text cells.
+    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
     CRect rcClient;
     GetClientRect(&rcClient);
     CBrush brush(m_clrBack);

@@ -1,0 +1,184 @@
+// The document: numbering of new documents, what Save writes, when closing asks, and Open.
+#include "VuxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+using namespace VuxTest;
+
+namespace {
+
+int TitleNumber(CVuxDoc* pDoc)
+{
+    const std::string_view title = pDoc->GetTitle().View();
+    if (title.substr(0, 3) != "Vux")
+        return -1;
+    return std::atoi(std::string(title.substr(3)).c_str());
+}
+
+QString Scratch(const char* pszName)
+{
+    return QDir(ScratchDir()).filePath(QString::fromUtf8(pszName));
+}
+
+} // namespace
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(StartApp(), nullptr);
+        CloseAllDocuments();
+    }
+    void TearDown() override { CloseAllDocuments(); }
+};
+
+TEST_F(DocumentTest, NewDocumentsAreNumberedInOrder)
+{
+    CVuxDoc* pFirst = NewDocument();
+    CVuxDoc* pSecond = NewDocument();
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_GT(TitleNumber(pFirst), 1);   // "Vux1" was the document opened at start-up
+    EXPECT_EQ(TitleNumber(pSecond), TitleNumber(pFirst) + 1);
+    EXPECT_FALSE(pSecond->IsModified());
+}
+
+// The file is the bytes of the list that the window made first shows, whichever window is active;
+// a last line without a line end stays without one.
+TEST_F(DocumentTest, SaveWritesTheFirstViewsListEvenFromASecondWindow)
+{
+    CVuxDoc* pDoc = NewDocument();
+    SetLines(pDoc, 0, {"a=\r\n", "b\r\n", "c"});
+    SetLines(pDoc, 1, {"ab\r\n", "c"});
+    CVuxView* pFirst = ActiveView();
+    pFirst->m_nDisplay = 1;
+    CVuxView* pSecond = NewWindow();
+    ASSERT_NE(pSecond, pFirst);
+    ASSERT_EQ(pSecond->m_nDisplay, 0);
+    ASSERT_EQ(ActiveView(), pSecond);
+
+    const QString path = Scratch("first-view.txt");
+    pDoc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(pDoc->DoSave(path.toUtf8().constData()));
+    EXPECT_EQ(ReadFile(path), "ab\r\nc");
+    EXPECT_FALSE(pDoc->IsModified());
+
+    // Save from the menu, the second window still active, after the first switched lists.
+    pFirst->m_nDisplay = 0;
+    pDoc->UpdateAllViews(nullptr);
+    ASSERT_TRUE(IsEnabled(ID_FILE_SAVE));
+    ASSERT_TRUE(Send(ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(path), "a=\r\nb\r\nc");
+}
+
+TEST_F(DocumentTest, EmptyShownListGreysSaveAndSaveAs)
+{
+    CVuxDoc* pDoc = NewDocument();
+    SetLines(pDoc, 0, {"x\r\n"});
+    CVuxView* pView = ActiveView();
+
+    pView->m_nDisplay = 1;   // the converted list is empty
+    EXPECT_FALSE(IsEnabled(ID_FILE_SAVE));
+    EXPECT_FALSE(IsEnabled(ID_FILE_SAVE_AS));
+    pView->m_nDisplay = 0;
+    EXPECT_TRUE(IsEnabled(ID_FILE_SAVE));
+    EXPECT_TRUE(IsEnabled(ID_FILE_SAVE_AS));
+}
+
+// Closing asks "Save changes to …?" only for a modified document; an emptied, unmodified one
+// closes silently, and a modified empty one saves an empty file.
+TEST_F(DocumentTest, ClosingAsksOnlyForAModifiedDocument)
+{
+    CVuxDoc* pClean = NewDocument();
+    SetLines(pClean, 0, {"kept\r\n"});
+    {
+        ModalWatcher watcher;
+        ASSERT_TRUE(Send(ID_FILE_CLOSE));
+        ProcessEvents(50);
+        EXPECT_EQ(watcher.Count(), 0) << watcher.Texts().join("|").toStdString();
+    }
+
+    CVuxDoc* pModified = NewDocument();
+    const QString title = QString::fromUtf8(pModified->GetTitle().GetString());
+    pModified->SetModifiedFlag(TRUE);
+    {
+        ModalWatcher watcher([](QWidget* pModal) { PressMessageBoxButton(pModal, QMessageBox::No); });
+        ASSERT_TRUE(Send(ID_FILE_CLOSE));
+        ProcessEvents(50);
+        ASSERT_EQ(watcher.Count(), 1);
+        EXPECT_TRUE(watcher.Texts().front().contains(title)) << watcher.Texts().front().toStdString();
+    }
+    EXPECT_EQ(ActiveDocument(), nullptr);
+
+    CVuxDoc* pEmpty = NewDocument();
+    pEmpty->SetModifiedFlag(TRUE);
+    const QString path = Scratch("empty.txt");
+    QFile::remove(path);
+    ASSERT_TRUE(pEmpty->DoSave(path.toUtf8().constData()));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+// Open reads nothing: the document is empty, titled with the file's name, and not modified.
+// With no document window open, Open is reached from the frame's menu.
+TEST_F(DocumentTest, OpenOfAnExistingFileGivesAnEmptyDocumentNamedAfterIt)
+{
+    const QString path = Scratch("mail.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Subject: =?ISO-2022-JP?B?GyRCJEgbKEI=?=\r\nbody\r\n");
+    }
+    ASSERT_EQ(ActiveDocument(), nullptr);
+    ASSERT_TRUE(IsEnabled(ID_FILE_OPEN));
+
+    ModalWatcher watcher([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        ASSERT_NE(pDialog, nullptr);
+        // Typed as a user would: the file's path in the name field, then Open.
+        auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(pName, nullptr);
+        pName->setText(path);
+        QMetaObject::invokeMethod(pDialog, "accept");
+    });
+    ASSERT_TRUE(Send(ID_FILE_OPEN));
+    ProcessEvents(50);
+    ASSERT_EQ(watcher.Count(), 1);
+
+    CVuxDoc* pDoc = ActiveDocument();
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_STREQ(pDoc->GetTitle().GetString(), "mail.txt");
+    EXPECT_EQ(pDoc->m_list[0].GetCount(), 0);
+    EXPECT_EQ(pDoc->m_list[1].GetCount(), 0);
+    EXPECT_FALSE(pDoc->IsModified());
+    // With a document window active, the view greys Open.
+    EXPECT_FALSE(IsEnabled(ID_FILE_OPEN));
+}
+
+// A save that cannot be written names the file, and the document stays modified.
+TEST_F(DocumentTest, FailedSaveIsReportedByName)
+{
+    const QString blocker = Scratch("not-a-folder");
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    CVuxDoc* pDoc = NewDocument();
+    SetLines(pDoc, 0, {"new\r\n"});
+    pDoc->SetModifiedFlag(TRUE);
+
+    ModalWatcher watcher;
+    const QString target = QDir(blocker).filePath("out.txt");
+    EXPECT_FALSE(pDoc->DoSave(target.toUtf8().constData()));
+    ProcessEvents(50);
+    ASSERT_EQ(watcher.Count(), 1);
+    EXPECT_TRUE(watcher.Texts().front().contains("out.txt")) << watcher.Texts().front().toStdString();
+    EXPECT_TRUE(pDoc->IsModified());
+}
