@@ -271,9 +271,16 @@ int AfxWinMain(int argc, char* argv[])
     CAfxApplication application(argc, argv);
     CWinApp* pApp = AfxGetWinApp();
     if (!pApp) return 1;
-    if (!pApp->InitInstance()) {
+    int nResult = 1;
+    if (pApp->InitInstance()) {
+        nResult = pApp->Run();
+    } else {
         pApp->ExitInstance();
-        return 1;
     }
-    return pApp->Run();
+    // The windows go while the QApplication still exists.
+    pApp->CloseAllDocuments(TRUE);
+    delete pApp->m_pMainWnd;
+    pApp->m_pMainWnd = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return nResult;
 }
