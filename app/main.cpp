@@ -3,9 +3,8 @@
 
 int main(int argc, char* argv[])
 {
-    // theApp lives in the GUI library; taking its address here links it into the program (a
-    // volatile store, which the compiler cannot drop).
-    CWinApp* volatile pApp = &theApp;
+    // theApp lives in the GUI library; taking its address here links it into the program.
+    CVuxApp* volatile pApp = &theApp;
     static_cast<void>(pApp);
     return AfxWinMain(argc, argv);
 }

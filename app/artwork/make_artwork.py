@@ -6,9 +6,11 @@ artwork: edit a grid, run the script, commit both.
 """
 import os
 
-# One character per pixel. The 16-colour palette of the tool bar and the icons.
+# One character per pixel. The 16-colour palette of the tool bar and the icons. The button face
+# ('.', light grey in the grids) is written as transparent, so the bar's own face colour shows
+# through, whatever the desktop's style.
 PALETTE = {
-    '.': '#C0C0C0',  # button face
+    '.': 'None',     # button face
     ' ': 'None',     # transparent (icons only)
     'k': '#000000',
     'w': '#FFFFFF',

@@ -17,6 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
+# The program is bound to the string library at load time.
+ldd "$vux" | grep -q 'libtolva\.so' || fail "vux is not linked with libtolva.so"
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb
 export LANG=C.UTF-8
@@ -47,14 +49,18 @@ done
 [ "$title" = "$expected" ] || fail "title is '$title', expected '$expected'"
 echo "title: $title"
 
-# Open the File menu with its mnemonic and photograph the screen.
+# The window as it starts (tool bar, status bar, the welcome line), then with the File menu
+# opened by its mnemonic.
 xdotool windowfocus --sync "$wid"
 sleep 0.5
+import -window root "$work/startup.png"
 xdotool key --window "$wid" alt+f
 sleep 1
-import -window root "$work/startup.png"
-[ -s "$work/startup.png" ] || fail "no screenshot"
-echo "screenshot: $work/startup.png"
+import -window root "$work/startup-menu.png"
+for shot in startup.png startup-menu.png; do
+  [ -s "$work/$shot" ] || fail "no screenshot $shot"
+  echo "screenshot: $work/$shot"
+done
 
 # Exit (mnemonic X) from the open File menu; an unmodified document asks nothing.
 xdotool key x
