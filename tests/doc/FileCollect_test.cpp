@@ -256,7 +256,7 @@ const ArchiveCase kArchiveCases[] = {
     {".lzh", -1},                 // four bytes beginning with "."
     {"x.txt", 255},
     {"a.lzh", 0},
-    {"/tmp/A.Arj", 2},
+    {"/srv/A.Arj", 2},            // an absolute path
     {"x.ish", 3},
     {"mail.LOG", 3},
     {"abc", -1},
