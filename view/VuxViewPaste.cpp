@@ -37,22 +37,17 @@ void CVuxView::OnEditPaste()
     pDoc->m_list[1].RemoveAll();
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
 
-    // Lines are cut after each LF; CR is an ordinary byte. Each raw line is stored before it is
-    // decoded in place, the byte after it standing in as its terminator meanwhile (QByteArray
-    // keeps a zero after its last byte).
-    char* p = text.data();
-    char* const pEnd = p + text.size();
+    // Lines are cut after each LF; CR is an ordinary byte. Each raw line is stored as it came;
+    // the joiner copies it into its own buffer, where the logical line is decoded in place.
+    const char* p = text.constData();
+    const char* const pEnd = p + text.size();
     CSoftBreakJoiner joiner;
     while (p != pEnd) {
-        char* pLf = static_cast<char*>(std::memchr(p, '\n', size_t(pEnd - p)));
-        char* pNext = pLf ? pLf + 1 : pEnd;
-        const size_t nLength = size_t(pNext - p);
-        pDoc->m_list[0].AddTail(CString(std::string_view(p, nLength)));
-        const char saved = *pNext;
-        *pNext = 0;
-        if (auto logical = joiner.FeedInPlace({p, nLength}))
-            AddDecodedLine(logical->data(), DecodeQP, m_bPaste, pDoc->m_list[1]);
-        *pNext = saved;
+        const void* pLf = std::memchr(p, '\n', size_t(pEnd - p));
+        const char* pNext = pLf ? static_cast<const char*>(pLf) + 1 : pEnd;
+        const std::string_view line(p, size_t(pNext - p));
+        pDoc->m_list[0].AddTail(CString(line));
+        if (auto logical = joiner.Feed(line)) AddDecodedLine(logical->data(), DecodeQP, m_bPaste, pDoc->m_list[1]);
         p = pNext;
     }
     // Held text at the end (the last line ended in a soft line break) is not lost.

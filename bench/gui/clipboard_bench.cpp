@@ -1,0 +1,168 @@
+// Clipboard benchmark, one run, ratios against peers on the same input:
+//   paste  — the Quoted-printable mail corpus pasted through the Shift_JIS target (Edit > Paste)
+//            vs `vuxconv --to=sjis` on the same file (run as a process, output to /dev/null);
+//   copy   — the converted list copied (Edit > Copy) vs building the same clipboard data directly
+//            from one buffer that already holds the text;
+//   paints — the longest time the view went without a paint during that copy, while a timer asks
+//            for a repaint every 10 ms.
+// Usage: clipboard_bench VUXCONV CORPUS_DIR   (CORPUS_DIR from gen_corpus.py: mail_qp_jis.txt and
+//        mail_qp_jis.expected.sjis). Runs on the offscreen platform unless QT_QPA_PLATFORM says else.
+#include "Clipboard.h"
+#include "MainFrm.h"
+#include "VuxApp.h"
+#include "VuxDoc.h"
+#include "VuxView.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    return file.readAll();
+}
+
+// Records the time of every paint of a widget.
+class CPaintClock : public QObject {
+public:
+    explicit CPaintClock(QElapsedTimer& clock) : m_clock(clock) {}
+    std::vector<qint64> m_times;
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint) m_times.push_back(m_clock.nsecsElapsed());
+        return false;
+    }
+
+private:
+    QElapsedTimer& m_clock;
+};
+
+double Seconds(qint64 ns) { return double(ns) / 1e9; }
+
+void Report(const char* pszWhat, double dOurs, double dPeer, double dLimit)
+{
+    const double dRatio = dOurs / dPeer;
+    std::printf("%-6s %8.3f s, peer %8.3f s, ratio %5.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio,
+                dLimit, dRatio <= dLimit ? "ok" : "OVER");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: clipboard_bench VUXCONV CORPUS_DIR\n");
+        return 2;
+    }
+    const QString vuxconv = QString::fromLocal8Bit(argv[1]);
+    const QString corpus = QString::fromLocal8Bit(argv[2]);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir profile;
+    qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
+
+    const QString input = corpus + "/mail_qp_jis.txt";
+    const QByteArray text = ReadAll(input);
+    const QByteArray expected = ReadAll(corpus + "/mail_qp_jis.expected.sjis");
+
+    int nArgc = 1;
+    QApplication app(nArgc, argv);
+    CWinApp* volatile pApp = &theApp;
+    if (!pApp->InitInstance()) return 1;
+    auto* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    auto* pView = dynamic_cast<CVuxView*>(pFrame->GetActiveView());
+    CVuxDoc* pDoc = pView->GetDocument();
+    QCoreApplication::processEvents();
+
+    // Paste vs vuxconv.
+    {
+        QElapsedTimer peer;
+        peer.start();
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(vuxconv, {"--to=sjis", input});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            std::fprintf(stderr, "vuxconv failed\n");
+            return 1;
+        }
+        const qint64 nPeer = peer.nsecsElapsed();
+
+        auto* pData = new QMimeData;
+        pData->setData(QLatin1String(kShiftJisMimeType), text);
+        QGuiApplication::clipboard()->setMimeData(pData);
+        QElapsedTimer ours;
+        ours.start();
+        pFrame->SendCommand(ID_EDIT_PASTE);
+        const qint64 nOurs = ours.nsecsElapsed();
+        std::printf("pasted %lld bytes: %d original lines, %d converted lines\n", (long long)text.size(),
+                    pDoc->m_list[0].GetCount(), pDoc->m_list[1].GetCount());
+        Report("paste", Seconds(nOurs), Seconds(nPeer), 1.5);
+    }
+
+    // Copy of the converted list vs the same clipboard data built from one buffer.
+    {
+        pView->m_nDisplay = 1;
+        pDoc->UpdateAllViews(nullptr);
+        QCoreApplication::processEvents();
+
+        QElapsedTimer peer;
+        peer.start();
+        OpenClipboard(nullptr);
+        QByteArray block;
+        AllocClipboardBlock(block, expected.size() + 2);
+        std::copy(expected.begin(), expected.end(), block.begin());
+        SetClipboardText(std::move(block));
+        CloseClipboard();
+        const qint64 nPeer = peer.nsecsElapsed();
+        QGuiApplication::clipboard()->clear();
+
+        QElapsedTimer clock;
+        CPaintClock paints(clock);
+        QWidget* pViewport = pView->GetScrollArea()->viewport();
+        pViewport->installEventFilter(&paints);
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, pViewport, [pViewport] { pViewport->update(); });
+        repaint.start(10);
+        clock.start();
+        pFrame->SendCommand(ID_EDIT_COPY);
+        const qint64 nOurs = clock.nsecsElapsed();
+        repaint.stop();
+        pViewport->removeEventFilter(&paints);
+
+        const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kShiftJisMimeType));
+        std::printf("copied %lld bytes, %s the expected text\n", (long long)copied.size(),
+                    copied == expected ? "equal to" : "DIFFERENT FROM");
+        Report("copy", Seconds(nOurs), Seconds(nPeer), 1.5);
+
+        qint64 nLast = 0;
+        qint64 nGap = 0;
+        for (qint64 t : paints.m_times) {
+            nGap = std::max(nGap, t - nLast);
+            nLast = t;
+        }
+        nGap = std::max(nGap, nOurs - nLast);
+        std::printf("paints %zu during the copy, longest time without one %.1f ms (limit 100) %s\n",
+                    paints.m_times.size(), double(nGap) / 1e6, nGap <= 100'000'000 ? "ok" : "OVER");
+    }
+
+    theApp.CloseAllDocuments(TRUE);
+    delete theApp.m_pMainWnd;
+    theApp.m_pMainWnd = nullptr;
+    return 0;
+}
