@@ -3,15 +3,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUX_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target vux vuxconv
+build=${VUX_BUILD_DIR:-build}   # another build folder: VUX_BUILD_DIR=... scripts/run.sh
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target vux vuxconv
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: Vux is a desktop program and needs one (X11 or Wayland)."
   echo "The same decoding works on files and pipes with vuxconv, for example:"
-  echo "  build/cli/vuxconv samples/mail-qp-jis.txt"
+  echo "  $build/cli/vuxconv samples/mail-qp-jis.txt"
   echo
   echo "Here is that sample decoded:"
-  build/cli/vuxconv samples/mail-qp-jis.txt
+  "$build/cli/vuxconv" samples/mail-qp-jis.txt
   exit 0
 fi
-exec build/app/vux "$@"
+exec "$build/app/vux" "$@"

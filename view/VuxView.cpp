@@ -88,8 +88,6 @@ void CVuxView::OnInitialUpdate()
 
 void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/)
 {
-    // The lists may have been rebuilt: the remembered top line is no longer to be trusted.
-    ForgetTopLine();
     RecalcExtent();
     CScrollView::OnUpdate(nullptr, 0, nullptr);
 }
@@ -100,6 +98,8 @@ void CVuxView::RecalcExtent()
     m_nLineCount = list.GetCount();
     const int nCharWidth = m_tm.tmAveCharWidth != 0 ? m_tm.tmAveCharWidth : kDefaultCharWidth;
     const int nLineHeight = m_tm.tmHeight != 0 ? m_tm.tmHeight : kDefaultLineHeight;
+    // The lists may have been rebuilt: positions noted before are no longer to be trusted.
+    IndexLines(list);
     if (m_nLineCount != 0) {
         m_nMaxLineLength = list.GetMaxLength();
         m_nTotalWidth = ExtentWidth(m_nMaxLineLength, nCharWidth);
@@ -125,39 +125,62 @@ void CVuxView::ReadFontMetrics()
     dc.GetTextMetrics(&m_tm);
 }
 
+void CVuxView::IndexLines(const CExStringList& list)
+{
+    m_lineIndex.clear();
+    m_lineIndex.reserve(static_cast<size_t>(list.GetCount() / kLineIndexStep + 1));
+    int n = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++n) {
+        if (n % kLineIndexStep == 0)
+            m_lineIndex.push_back(pos);
+        list.GetNext(pos);
+    }
+    m_pIndexedList = &list;
+    m_nIndexedCount = list.GetCount();
+    m_posIndexedHead = list.GetHeadPosition();
+    m_posIndexedTail = list.GetTailPosition();
+    m_posTop = nullptr;
+    m_nTopIndex = -1;
+}
+
 POSITION CVuxView::FindLine(const CExStringList& list, int nIndex)
 {
     const int nCount = list.GetCount();
     if (nIndex < 0 || nIndex >= nCount)
         return nullptr;
 
-    // The remembered line counts only for the same list, unchanged at both ends and in length;
-    // every update forgets it anyway.
-    const bool bCached = m_nTopIndex >= 0 && m_pTopList == &list && m_nTopListCount == nCount &&
-                         m_posTopListHead == list.GetHeadPosition() &&
-                         m_posTopListTail == list.GetTailPosition();
-
-    POSITION pos = list.GetHeadPosition();
+    POSITION pos = nullptr;
     int nAt = 0;
-    if (nCount - 1 - nIndex < nIndex - nAt) {
-        pos = list.GetTailPosition();
-        nAt = nCount - 1;
-    }
-    if (bCached && std::abs(nIndex - m_nTopIndex) < std::abs(nIndex - nAt)) {
-        pos = m_posTop;
-        nAt = m_nTopIndex;
+    const bool bIndexed = m_pIndexedList == &list && m_nIndexedCount == nCount &&
+                          m_posIndexedHead == list.GetHeadPosition() &&
+                          m_posIndexedTail == list.GetTailPosition() && !m_lineIndex.empty();
+    if (bIndexed) {
+        const size_t nSlot = std::min(static_cast<size_t>(nIndex / kLineIndexStep), m_lineIndex.size() - 1);
+        pos = m_lineIndex[nSlot];
+        nAt = static_cast<int>(nSlot) * kLineIndexStep;
+        if (m_nTopIndex >= 0 && std::abs(nIndex - m_nTopIndex) < nIndex - nAt) {
+            pos = m_posTop;
+            nAt = m_nTopIndex;
+        }
+    } else {
+        // The list changed since the last update (a paint before the command's update): walk
+        // from the nearer end, and remember nothing.
+        if (nIndex < nCount / 2) {
+            pos = list.GetHeadPosition();
+        } else {
+            pos = list.GetTailPosition();
+            nAt = nCount - 1;
+        }
     }
     for (; nAt < nIndex; ++nAt)
         list.GetNext(pos);
     for (; nAt > nIndex; --nAt)
         list.GetPrev(pos);
 
-    m_posTop = pos;
-    m_nTopIndex = nIndex;
-    m_pTopList = &list;
-    m_nTopListCount = nCount;
-    m_posTopListHead = list.GetHeadPosition();
-    m_posTopListTail = list.GetTailPosition();
+    if (bIndexed) {
+        m_posTop = pos;
+        m_nTopIndex = nIndex;
+    }
     return pos;
 }
 

@@ -14,6 +14,7 @@
 #include "VuxDoc.h"
 
 #include <string>
+#include <vector>
 
 class CVuxView : public CScrollView {
 protected:
@@ -109,10 +110,12 @@ private:
     void RecalcExtent();
     // Reads tmHeight and tmAveCharWidth of m_font into m_tm without waiting for a paint.
     void ReadFontMetrics();
-    // The position of line nIndex of the shown list, reached from the nearest of the head, the
-    // tail and the line found by the last paint; null past the end.
+    // Notes the position of every kLineIndexStep-th line of the shown list (one walk, at an
+    // update, beside the one that finds the longest line).
+    void IndexLines(const CExStringList& list);
+    // The position of line nIndex of the shown list, reached from the nearest noted line or the
+    // line found by the last paint, so that a paint walks a few lines at most; null past the end.
     POSITION FindLine(const CExStringList& list, int nIndex);
-    void ForgetTopLine() { m_nTopIndex = -1; m_posTop = nullptr; }
 
     // Paste, copy and cut, conversions (their files).
     // Puts the shown list on the clipboard; FALSE, after telling the user, when it could not.
@@ -128,14 +131,17 @@ private:
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
                                CExStringList& list);
 
-    // The first line drawn by the last paint, kept so that the next paint starts from there
-    // instead of walking the list from its head. Valid only for the list, count and ends noted.
+    // Where a paint starts its walk: every kLineIndexStep-th line of the shown list as the last
+    // update found it, and the first line drawn by the last paint. They are trusted only while the
+    // list is the one noted, with the same count and the same ends; every update notes them anew.
+    static constexpr int kLineIndexStep = 256;
+    std::vector<POSITION> m_lineIndex;
+    const CExStringList* m_pIndexedList = nullptr;
+    int m_nIndexedCount = 0;
+    POSITION m_posIndexedHead = nullptr;
+    POSITION m_posIndexedTail = nullptr;
     POSITION m_posTop = nullptr;
     int m_nTopIndex = -1;
-    const CExStringList* m_pTopList = nullptr;
-    int m_nTopListCount = 0;
-    POSITION m_posTopListHead = nullptr;
-    POSITION m_posTopListTail = nullptr;
     // The metrics the current extent was computed with.
     int m_nExtentLineHeight = 0;
     int m_nExtentCharWidth = 0;

@@ -249,6 +249,33 @@ TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
     EXPECT_GT(ColoursInBand(end, nLastTop, h).size(), 1u);
 }
 
+// A paint that comes between a change of the list and the update that follows it (a message box
+// shown by a failing command) draws the list as it is now, not where the last update found it.
+TEST_F(ViewDrawTest, PaintBeforeTheUpdateDrawsTheListAsItIs)
+{
+    auto fill = [this](int nLines, const char* pszPrefix) {
+        CExStringList& list = m_pDoc->m_list[0];
+        list.RemoveAll();
+        for (int i = 0; i < nLines; ++i)
+            list.AddTail(CString((pszPrefix + std::to_string(i) + "\r\n").c_str()));
+    };
+    fill(2000, "old ");
+    m_pDoc->UpdateAllViews(nullptr);
+    Render(m_pView);
+    const int p = Pitch();
+    m_pView->ScrollToPosition(CPoint(0, 900 * p));
+    Render(m_pView);   // remembers line 900
+
+    fill(1500, "new ");   // no update yet
+    const int y = m_pView->GetScrollPosition().y;
+    const QImage before = Render(m_pView);
+    m_pDoc->UpdateAllViews(nullptr);
+    m_pView->ScrollToPosition(CPoint(0, y));
+    const QImage after = Render(m_pView);
+    const int nTop = 1 + (y / p) * p - y;
+    EXPECT_EQ(before.copy(0, nTop, 300, 3 * p), after.copy(0, nTop, 300, 3 * p));
+}
+
 // The font comes from the profile when a window is made; later changes reach new windows only.
 TEST_F(ViewDrawTest, FontFromTheProfileAtTheInitialUpdate)
 {
