@@ -163,6 +163,8 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeV
 {
     auto* pChild = dynamic_cast<CMDIChildWnd*>(pFrame);
     if (!pChild) return;
+    // The view is ready (font, extent) before its first paint.
+    if (CView* pView = pChild->GetActiveView()) pView->OnInitialUpdate();
     if (bMakeVisible) {
         QMdiSubWindow* pSub = pChild->GetSubWindow();
         QMdiSubWindow* pActive = pSub->mdiArea() ? pSub->mdiArea()->activeSubWindow() : nullptr;
@@ -170,7 +172,6 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeV
         else pSub->show();
         pChild->MDIActivate();
     }
-    if (CView* pView = pChild->GetActiveView()) pView->OnInitialUpdate();
     AfxUpdateDocumentTitles(pChild->GetActiveDocument());
     AfxRequestCommandUpdate();
 }
