@@ -1,7 +1,5 @@
 #include "Output.h"
 
-#include "Cp932.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
+constexpr size_t kBufferSize = 1 << 16;
 
 // The temporary file to remove if a signal ends the program before the rename.
 char g_tempPath[4096];
@@ -31,65 +29,23 @@ ConvError SystemError(const char* verb, const std::string& name, int errnum)
     return ConvError(std::string("cannot ") + verb + " " + name + ": " + std::strerror(errnum));
 }
 
-COutput::COutput(int fd, std::string name, OutputEncoding to)
-    : m_fd(fd), m_name(std::move(name)), m_to(to), m_buffer(kBufferSize)
-{
-    if (m_to == OutputEncoding::Utf8) m_utf8.resize(Cp932Utf8Bound(kBufferSize));
-}
+COutput::COutput(int fd, std::string name) : m_fd(fd), m_name(std::move(name)), m_buffer(kBufferSize) {}
 
 void COutput::WriteMore(const char* data, size_t length)
 {
-    while (length != 0) {
-        if (m_nUsed == m_buffer.size()) Flush(false);
-        const size_t room = m_buffer.size() - m_nUsed;
-        const size_t n = length < room ? length : room;
-        std::memcpy(m_buffer.data() + m_nUsed, data, n);
-        m_nUsed += n;
-        data += n;
-        length -= n;
-    }
-}
-
-void COutput::Flush(bool bFinal)
-{
-    char* const buf = m_buffer.data();
-    size_t ready = m_nUsed; // bytes that can go out now
-    size_t held = 0;        // bytes kept for the next flush, moved to the front
-    if (m_bLfLines) {
-        // Every CR LF becomes LF; a CR at the very end waits to see what follows it.
-        char* w = buf;
-        const char* r = buf;
-        const char* const end = buf + m_nUsed;
-        for (;;) {
-            const void* cr = std::memchr(r, '\r', static_cast<size_t>(end - r));
-            const char* stop = cr ? static_cast<const char*>(cr) : end;
-            if (w != r) std::memmove(w, r, static_cast<size_t>(stop - r));
-            w += stop - r;
-            r = stop;
-            if (!cr) break;
-            if (r + 1 == end && !bFinal) break; // the CR is held
-            if (r + 1 == end || r[1] != '\n') *w++ = *r; // a CR on its own stays
-            ++r;
-        }
-        ready = static_cast<size_t>(w - buf);
-        if (r != end) {
-            buf[ready] = '\r';
-            held = 1;
-        }
-    }
-    if (m_to == OutputEncoding::ShiftJis) {
-        WriteAll(buf, ready);
-        if (held) buf[0] = buf[ready];
-        m_nUsed = held;
+    Flush();
+    if (length >= m_buffer.size()) {
+        WriteAll(data, length); // large blocks go out as they are
         return;
     }
-    // A lead byte at the end waits for its trail byte, unless the file ends here.
-    size_t consumed = 0;
-    const size_t n = Cp932ToUtf8({buf, ready}, m_utf8.data(), bFinal, consumed);
-    WriteAll(m_utf8.data(), n);
-    held += ready - consumed; // the lead byte, then the held CR (at buf[ready])
-    std::memmove(buf, buf + consumed, held);
-    m_nUsed = held;
+    std::memcpy(m_buffer.data(), data, length);
+    m_nUsed = length;
+}
+
+void COutput::Flush()
+{
+    WriteAll(m_buffer.data(), m_nUsed);
+    m_nUsed = 0;
 }
 
 void COutput::WriteAll(const char* data, size_t length)

@@ -1,9 +1,7 @@
-// Where vuxconv's bytes go: a buffered writer that turns CR LF back into LF for files read with bare
-// LF line ends and decodes code page 932 to UTF-8 when asked, and the -o file that is written whole
-// to a temporary file and renamed over the target, so it is never half-written.
+// Where vuxconv's bytes go: a buffered writer that reports a failed write with the name of its
+// target, and the -o file that is written whole to a temporary file and renamed over the target,
+// so it is never half-written.
 #pragma once
-
-#include "Options.h"
 
 #include <cstddef>
 #include <cstring>
@@ -21,36 +19,28 @@ ConvError SystemError(const char* verb, const std::string& name, int errnum);
 
 class COutput {
 public:
-    COutput(int fd, std::string name, OutputEncoding to);
+    COutput(int fd, std::string name);
 
-    // The bytes of one input file follow; with bLfLines every CR LF among them becomes LF.
-    void BeginFile(bool bLfLines) noexcept { m_bLfLines = bLfLines; }
     void Write(const char* data, size_t length)
     {
         if (length <= m_buffer.size() - m_nUsed) { // the common case: it fits
+            if (length == 0) return;               // and may come from an empty buffer
             std::memcpy(m_buffer.data() + m_nUsed, data, length);
             m_nUsed += length;
             return;
         }
         WriteMore(data, length);
     }
-    // Ends the bytes of one file: a lead byte left at its end decodes on its own, a CR stays a CR.
-    void EndFile() { Flush(true); }
-
-    const std::string& Name() const noexcept { return m_name; }
+    void Flush();
 
 private:
     void WriteMore(const char* data, size_t length);
-    void Flush(bool bFinal);
     void WriteAll(const char* data, size_t length);
 
     int m_fd;
     std::string m_name;
-    OutputEncoding m_to;
-    bool m_bLfLines = false;
     std::vector<char> m_buffer;
     size_t m_nUsed = 0;
-    std::vector<char> m_utf8;
 };
 
 // The -o target: a temporary file beside it until Commit() renames it into place; removed on

@@ -1,5 +1,5 @@
 // vuxconv: the decoders of Vux as a filter over files and standard input.
-#include "FileConverter.h"
+#include "ConvPipeline.h"
 #include "Options.h"
 #include "Output.h"
 
@@ -20,7 +20,7 @@
 namespace {
 
 // Opens one input ("-" is standard input) and converts it.
-void ConvertInput(CFileConverter& converter, const std::string& input)
+void ConvertInput(CConvPipeline& pipeline, const std::string& input)
 {
     const bool bStdin = input == "-";
     const std::string name = bStdin ? "standard input" : input;
@@ -38,7 +38,7 @@ void ConvertInput(CFileConverter& converter, const std::string& input)
     struct stat st;
     if (fstat(fd, &st) != 0) throw SystemError("read", name, errno);
     if (S_ISDIR(st.st_mode)) throw SystemError("read", name, EISDIR);
-    converter.Convert(fd, name, S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0);
+    pipeline.ConvertFile(fd, name, S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0);
 }
 
 } // namespace
@@ -64,11 +64,14 @@ int main(int argc, char** argv)
     try {
         std::optional<COutputFile> file;
         if (options->output) file.emplace(*options->output);
-        COutput output(file ? file->Fd() : STDOUT_FILENO, file ? *options->output : "standard output", options->to);
-        CFileConverter converter(*options, output);
-        if (options->inputs.empty())
-            ConvertInput(converter, "-");
-        for (const std::string& input : options->inputs) ConvertInput(converter, input);
+        COutput output(file ? file->Fd() : STDOUT_FILENO, file ? *options->output : "standard output");
+        {
+            CConvPipeline pipeline(*options, output);
+            if (options->inputs.empty())
+                ConvertInput(pipeline, "-");
+            for (const std::string& input : options->inputs) ConvertInput(pipeline, input);
+        }
+        output.Flush();
         if (file) file->Commit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vuxconv: %s\n", e.what());

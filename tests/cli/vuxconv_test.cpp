@@ -201,6 +201,33 @@ TEST_F(Vuxconv, LongLinesStream)
     EXPECT_EQ(r.out, std::string(1 << 20, 'A') + "\r\n" + std::string(73 * 40000, 'b') + "end\r\n");
 }
 
+// Long inputs go through in blocks, cut only where a logical line ends. Here every such place
+// leaves something open for the next line: a lead byte whose trail comes next, or a CR whose LF
+// comes next. Each line is cut by a bad escape right after that byte; the next line is joined to the
+// one after it by a soft break, so no block can end after it.
+TEST_F(Vuxconv, LinesMeetAcrossBlocks)
+{
+    std::string leads, leadsOut, crs, crsOut;
+    for (int i = 0; i < 80000; ++i) {
+        const std::string pad(static_cast<size_t>(i % 13), 'x');
+        const bool bLast = i == 79999;
+        leads += pad + "=82=ZZ\r\n" + (bLast ? "=A0\r\n" : "=A0=\r\n");
+        leadsOut += pad + "\xE3\x81\x82";
+        crs += pad + "=0D=ZZ\n" + (bLast ? "=0A\n" : "=0A=\n");
+        crsOut += pad + "\n";
+    }
+    leadsOut += "\r\n";
+    crsOut += "\n";
+    WriteFile(Path("leads.txt"), leads);
+    WriteFile(Path("crs.txt"), crs);
+    Result r = Run({"--no-jis", Path("leads.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == leadsOut) << "UTF-8 across blocks";
+    r = Run({"--no-jis", "--to=sjis", Path("crs.txt")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == crsOut) << "CR LF across blocks";
+}
+
 TEST_F(Vuxconv, OutputFileIsReplacedWhole)
 {
     const std::string target = Path("out.txt");

@@ -1,0 +1,368 @@
+#include "ConvPipeline.h"
+
+#include "Cp932.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kBlockSize = 1 << 18; // small enough to stay in cache, large enough to hand over rarely
+constexpr uint64_t kProgressFrom = 64ull << 20;
+constexpr unsigned kMaxWorkers = 4;
+
+// A percentage on standard error, redrawn in place, for inputs that take a while.
+class CProgress {
+public:
+    CProgress(const std::string& name, uint64_t size)
+        : m_name(name), m_size(size), m_bShown(size > kProgressFrom && isatty(STDERR_FILENO))
+    {
+    }
+    ~CProgress()
+    {
+        if (m_bShown && m_last >= 0) std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_name.size()) + 20, "");
+    }
+    CProgress(const CProgress&) = delete;
+    CProgress& operator=(const CProgress&) = delete;
+
+    void Update(uint64_t done)
+    {
+        if (!m_bShown) return;
+        const int percent = static_cast<int>(done >= m_size ? 100 : done * 100 / m_size);
+        if (percent == m_last) return;
+        m_last = percent;
+        std::fprintf(stderr, "\rvuxconv: %s %3d%%", m_name.c_str(), percent);
+        std::fflush(stderr);
+    }
+
+private:
+    std::string m_name;
+    uint64_t m_size;
+    bool m_bShown;
+    int m_last = -1;
+};
+
+// Turns every CR LF into LF in place; a CR at the very end is left out and reported.
+bool CompactCrLf(CByteBuffer& text)
+{
+    if (text.IsEmpty()) return false;
+    char* const buf = text.Data();
+    const char* const end = buf + text.Size();
+    char* w = buf;
+    const char* r = buf;
+    bool bCrHeld = false;
+    for (;;) {
+        const void* cr = std::memchr(r, '\r', static_cast<size_t>(end - r));
+        const char* stop = cr ? static_cast<const char*>(cr) : end;
+        if (w != r) std::memmove(w, r, static_cast<size_t>(stop - r));
+        w += stop - r;
+        r = stop;
+        if (!cr) break;
+        if (r + 1 == end) {
+            bCrHeld = true;
+            break;
+        }
+        if (r[1] != '\n') *w++ = '\r'; // a CR on its own stays
+        ++r;
+    }
+    text.Resize(static_cast<size_t>(w - buf));
+    return bCrHeld;
+}
+
+// Decodes CP932 bytes to UTF-8 at the end of out; returns the bytes used (all but a lead byte
+// left at the end when bFinal is false).
+size_t AppendUtf8(const char* data, size_t length, bool bFinal, CByteBuffer& out)
+{
+    const size_t at = out.Size();
+    out.Resize(at + Cp932Utf8Bound(length));
+    size_t consumed = 0;
+    const size_t n = Cp932ToUtf8({data, length}, out.Data() + at, bFinal, consumed);
+    out.Resize(at + n);
+    return consumed;
+}
+
+} // namespace
+
+struct CConvPipeline::Worker {
+    explicit Worker(const ConvOptions& options) : converter(options) {}
+    CLineConverter converter;
+    std::thread thread;
+};
+
+CConvPipeline::CConvPipeline(const ConvOptions& options, COutput& output)
+    : m_options(options), m_output(output), m_converter(options)
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_nWorkers = cores > kMaxWorkers ? kMaxWorkers : cores > 1 ? cores : 0;
+}
+
+CConvPipeline::~CConvPipeline()
+{
+    Drain();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop = true;
+    }
+    m_workReady.notify_all();
+    for (auto& worker : m_workers) worker->thread.join();
+}
+
+void CConvPipeline::StartWorkers()
+{
+    for (unsigned i = 0; i < m_nWorkers; ++i) {
+        m_workers.push_back(std::make_unique<Worker>(m_options));
+        Worker& worker = *m_workers.back();
+        worker.thread = std::thread([this, &worker] { WorkerLoop(worker); });
+    }
+}
+
+void CConvPipeline::WorkerLoop(Worker& worker)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_workReady.wait(lock, [this] { return m_bStop || !m_todo.empty(); });
+        if (m_todo.empty()) return;
+        Block* block = m_todo.front();
+        m_todo.pop_front();
+        block->bTaken = true;
+        lock.unlock();
+        Work(*block, worker.converter);
+        lock.lock();
+        block->bDone = true;
+        m_blockDone.notify_all();
+    }
+}
+
+// Waits until no worker touches a block any more, dropping what is still to do.
+void CConvPipeline::Drain() noexcept
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_todo.clear();
+    for (auto& block : m_inFlight)
+        if (block->bTaken) m_blockDone.wait(lock, [&] { return block->bDone; });
+    m_inFlight.clear();
+}
+
+void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
+{
+    CProgress progress(name, size);
+    uint64_t done = 0;
+    m_carry.Clear();
+    m_bModeKnown = false;
+    m_bLfLines = false;
+    m_bEof = false;
+    const size_t maxInFlight = m_nWorkers + 2;
+    try {
+        for (;;) {
+            // Write whatever is ready, in order.
+            for (;;) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (m_inFlight.empty()) break;
+                const bool bWait = m_bEof || m_inFlight.size() >= maxInFlight;
+                if (!m_inFlight.front()->bDone) {
+                    if (!bWait) break;
+                    m_blockDone.wait(lock, [&] { return m_inFlight.front()->bDone; });
+                }
+                std::unique_ptr<Block> block = std::move(m_inFlight.front());
+                m_inFlight.pop_front();
+                lock.unlock();
+                Emit(*block);
+                lock.lock();
+                m_spare.push_back(std::move(block));
+            }
+            if (m_bEof) break;
+
+            std::unique_ptr<Block> block;
+            if (!m_spare.empty()) {
+                block = std::move(m_spare.back());
+                m_spare.pop_back();
+            } else {
+                block = std::make_unique<Block>();
+            }
+            block->error = nullptr;
+            block->bTaken = false;
+            block->bDone = false;
+            ReadBlock(fd, name, *block, done);
+            progress.Update(done);
+            if (block->bLast && m_workers.empty() && m_inFlight.empty()) {
+                // A small input (or its last block with nothing else in flight and no workers
+                // started): no thread is worth starting for it.
+                Work(*block, m_converter);
+                Emit(*block);
+                m_spare.push_back(std::move(block));
+                break;
+            }
+            if (m_nWorkers == 0) {
+                Work(*block, m_converter);
+                block->bDone = true;
+            } else if (m_workers.empty()) {
+                StartWorkers();
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!block->bDone) m_todo.push_back(block.get());
+            m_inFlight.push_back(std::move(block));
+            m_workReady.notify_one();
+        }
+    } catch (...) {
+        Drain();
+        throw;
+    }
+    EndFile();
+}
+
+// Reads up to a cut after which a new logical line begins (or to the end of the input).
+bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uint64_t& done)
+{
+    CByteBuffer& in = block.input;
+    in.Clear();
+    in.Reserve(kBlockSize + 1);
+    in.Append(m_carry.Data(), m_carry.Size());
+    m_carry.Clear();
+    size_t scanned = 0; // bytes of `in` known to hold no cut
+    for (;;) {
+        // Fill the block.
+        while (!m_bEof && in.Size() < kBlockSize) {
+            const size_t room = in.Capacity() - 1 - in.Size();
+            const ssize_t n = ::read(fd, in.Data() + in.Size(), room);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw SystemError("read", name, errno);
+            }
+            if (n == 0) m_bEof = true;
+            in.Resize(in.Size() + static_cast<size_t>(n));
+            done += static_cast<uint64_t>(n);
+        }
+        char* const data = in.Data();
+        if (!m_bModeKnown) {
+            // The first line end of the file decides: a bare LF means the whole file has LF lines.
+            if (const void* lf = std::memchr(data, '\n', in.Size())) {
+                const char* p = static_cast<const char*>(lf);
+                m_bModeKnown = true;
+                m_bLfLines = !m_options.bOriginal && (p == data || p[-1] != '\r');
+            }
+        }
+        block.bLfLines = m_bLfLines;
+        if (m_bEof) {
+            block.bLast = true;
+            return true;
+        }
+        // The last line end after which no logical line goes on.
+        if (m_options.bOriginal) {
+            block.bLast = false;
+            return true; // any cut will do: the bytes go out as they are
+        }
+        char* cut = nullptr;
+        for (char* end = data + in.Size(); end > data + scanned;) {
+            char* lf = static_cast<char*>(memrchr(data + scanned, '\n', static_cast<size_t>(end - data - scanned)));
+            if (!lf) break;
+            if (m_converter.MayCutAfter(data, lf + 1, m_bLfLines)) {
+                cut = lf + 1;
+                break;
+            }
+            end = lf;
+        }
+        if (cut) {
+            m_carry.Append(cut, static_cast<size_t>(data + in.Size() - cut));
+            in.Resize(static_cast<size_t>(cut - data));
+            block.bLast = false;
+            return true;
+        }
+        // One logical line fills the whole block: read on, with room for more.
+        scanned = in.Size();
+        in.Reserve(in.Size() * 2 + 1);
+        const size_t target = in.Capacity() - 1;
+        while (!m_bEof && in.Size() < target) {
+            const ssize_t n = ::read(fd, in.Data() + in.Size(), target - in.Size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw SystemError("read", name, errno);
+            }
+            if (n == 0) m_bEof = true;
+            in.Resize(in.Size() + static_cast<size_t>(n));
+            done += static_cast<uint64_t>(n);
+        }
+        if (scanned > 0) --scanned; // the line end may have been the last byte looked at
+    }
+}
+
+// Converts one block: its lines, its line ends, and as much of its UTF-8 as it can know alone.
+void CConvPipeline::Work(Block& block, CLineConverter& converter)
+{
+    try {
+        CByteBuffer& out = block.converted;
+        out.Clear();
+        block.bCrHeld = false;
+        block.nLeadHeld = -1;
+        block.utf8.Clear();
+        if (m_options.bOriginal) {
+            out.Append(block.input.Data(), block.input.Size());
+        } else {
+            out.Reserve(block.input.Size() + block.input.Size() / 8 + 64);
+            converter.Convert(block.input.Data(), block.input.Size(), block.bLfLines, block.bLast, out);
+            if (block.bLfLines) block.bCrHeld = CompactCrLf(out);
+        }
+        if (m_options.to != OutputEncoding::Utf8) return;
+        // From the first byte below 0x40 on (no trail byte is one), decoding does not depend on
+        // what came before this block.
+        const auto* p = reinterpret_cast<const unsigned char*>(out.Data());
+        size_t sync = 0;
+        while (sync < out.Size() && p[sync] >= 0x40) ++sync;
+        block.nSync = sync;
+        if (sync == out.Size()) return; // all of it waits for the writer
+        const size_t rest = out.Size() - sync;
+        const size_t used = AppendUtf8(out.Data() + sync, rest, block.bCrHeld || block.bLast, block.utf8);
+        if (used != rest) block.nLeadHeld = p[out.Size() - 1];
+    } catch (...) {
+        block.error = std::current_exception();
+    }
+}
+
+// Writes one block in order, finishing what the previous one left open.
+void CConvPipeline::Emit(Block& block)
+{
+    if (block.error) std::rethrow_exception(block.error);
+    const CByteBuffer& out = block.converted;
+    if (m_bCrPending && (out.Size() > 0 || block.bCrHeld || block.bLast)) {
+        if (out.Size() == 0 || out.Data()[0] != '\n') m_output.Write("\r", 1);
+        m_bCrPending = false;
+    }
+    if (m_options.to != OutputEncoding::Utf8) {
+        m_output.Write(out.Data(), out.Size());
+    } else {
+        // The bytes before the block's first sync point, after a lead byte the last block held.
+        const bool bFinal = block.nSync < out.Size() || block.bCrHeld || block.bLast;
+        m_scratch.Clear();
+        if (m_nLeadPending >= 0) {
+            const char lead = static_cast<char>(m_nLeadPending);
+            m_scratch.Append(&lead, 1);
+            m_nLeadPending = -1;
+        }
+        m_scratch.Append(out.Data(), block.nSync);
+        CByteBuffer utf8;
+        const size_t used = AppendUtf8(m_scratch.Data(), m_scratch.Size(), bFinal, utf8);
+        if (used != m_scratch.Size()) m_nLeadPending = static_cast<unsigned char>(m_scratch.Data()[used]);
+        m_output.Write(utf8.Data(), utf8.Size());
+        m_output.Write(block.utf8.Data(), block.utf8.Size());
+        if (block.nLeadHeld >= 0) m_nLeadPending = block.nLeadHeld;
+    }
+    if (block.bCrHeld) m_bCrPending = true;
+}
+
+// A lead byte left at the end of the file decodes on its own; a CR left at its end stays a CR.
+void CConvPipeline::EndFile()
+{
+    if (m_nLeadPending >= 0) {
+        const char lead = static_cast<char>(m_nLeadPending);
+        CByteBuffer utf8;
+        AppendUtf8(&lead, 1, true, utf8);
+        m_output.Write(utf8.Data(), utf8.Size());
+        m_nLeadPending = -1;
+    }
+    if (m_bCrPending) {
+        m_output.Write("\r", 1);
+        m_bCrPending = false;
+    }
+}
