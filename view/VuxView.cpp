@@ -22,6 +22,12 @@ constexpr int kTopMargin = 1;
 constexpr int kDefaultCharWidth = 6;
 constexpr int kDefaultLineHeight = 12;
 
+// A lead byte of a two-byte Shift_JIS character.
+bool IsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
 int ClampToInt(long long n)
 {
     return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX));
@@ -100,6 +106,7 @@ void CVuxView::RecalcExtent()
     const int nLineHeight = m_tm.tmHeight != 0 ? m_tm.tmHeight : kDefaultLineHeight;
     // The lists may have been rebuilt: positions noted before are no longer to be trusted.
     IndexLines(list);
+    m_longLines.clear();
     if (m_nLineCount != 0) {
         m_nMaxLineLength = list.GetMaxLength();
         m_nTotalWidth = ExtentWidth(m_nMaxLineLength, nCharWidth);
@@ -224,6 +231,8 @@ void CVuxView::OnDraw(CDC* pDC)
         (m_tm.tmHeight != m_nExtentLineHeight || m_tm.tmAveCharWidth != m_nExtentCharWidth))
         RecalcExtent();
 
+    CRect rcVisible;
+    pDC->GetClipBox(&rcVisible);
     pDC->SetTextColor(m_clrText);
     const int nTop = GetScrollPosition().y / nPitch;
     POSITION pos = FindLine(list, nTop);
@@ -233,9 +242,51 @@ void CVuxView::OnDraw(CDC* pDC)
         const bool bQuoted = line.GetLength() > 0 && line[0] == '>';
         if (bQuoted)
             pDC->SetTextColor(m_clrQuote);
-        pDC->TextOut(kLeftMargin, ClampToInt(y), line.GetString(), DrawnLength(line));
+        const int nLength = DrawnLength(line);
+        if (nLength > kLongLine)
+            DrawLongLine(pDC, line, nLength, ClampToInt(y), rcVisible);
+        else
+            pDC->TextOut(kLeftMargin, ClampToInt(y), line.GetString(), nLength);
         if (bQuoted)
             pDC->SetTextColor(m_clrText);
+    }
+}
+
+void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible)
+{
+    const char* pLine = line.GetString();
+    auto it = std::find_if(m_longLines.begin(), m_longLines.end(), [&](const CLinePieces& pieces) {
+        return pieces.pLine == pLine && pieces.nLength == nLength;
+    });
+    if (it == m_longLines.end()) {
+        if (m_longLines.size() >= 64)
+            m_longLines.clear();   // a bound on what is kept; anything dropped is measured again
+        m_longLines.push_back({pLine, nLength, {{0, 0}}});
+        it = m_longLines.end() - 1;
+    }
+    std::vector<std::pair<int, long long>>& starts = it->starts;
+
+    // Measure on as far as the right edge of the visible area.
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(pLine);
+    while (starts.back().first < nLength && kLeftMargin + starts.back().second <= rcVisible.right) {
+        const int nFrom = starts.back().first;
+        const int nLimit = std::min(nLength, nFrom + kLinePiece);
+        int nTo = nFrom;
+        while (nTo < nLimit)
+            nTo += IsLeadByte(pBytes[nTo]) ? 2 : 1;
+        nTo = std::min(nTo, nLength);
+        const CSize size = pDC->GetTextExtent(pLine + nFrom, nTo - nFrom);
+        starts.emplace_back(nTo, starts.back().second + size.cx);
+    }
+
+    // The first piece that reaches into the visible area, then every piece up to its right edge.
+    auto piece = std::upper_bound(starts.begin(), starts.end(), static_cast<long long>(rcVisible.left) - kLeftMargin,
+                                  [](long long x, const std::pair<int, long long>& start) { return x < start.second; });
+    if (piece != starts.begin())
+        --piece;
+    for (; piece + 1 != starts.end() && kLeftMargin + piece->second <= rcVisible.right; ++piece) {
+        const int nFrom = piece->first;
+        pDC->TextOut(ClampToInt(kLeftMargin + piece->second), y, pLine + nFrom, (piece + 1)->first - nFrom);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "VuxDoc.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CVuxView : public CScrollView {
@@ -135,6 +136,19 @@ private:
     // update found it, and the first line drawn by the last paint. They are trusted only while the
     // list is the one noted, with the same count and the same ends; every update notes them anew.
     static constexpr int kLineIndexStep = 256;
+    // A line longer than kLongLine bytes is drawn in pieces of about kLinePiece bytes, cut at
+    // character boundaries; where each piece starts (byte offset, pixels from the line's start) is
+    // measured once, as far as a paint has needed, so that a paint scrolled far to the right draws
+    // only the pieces it shows. Forgotten at every update.
+    static constexpr int kLongLine = 2048;
+    static constexpr int kLinePiece = 512;
+    struct CLinePieces {
+        const char* pLine = nullptr;
+        int nLength = 0;
+        std::vector<std::pair<int, long long>> starts;   // ends with the end of the last piece measured
+    };
+    std::vector<CLinePieces> m_longLines;
+    void DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible);
     std::vector<POSITION> m_lineIndex;
     const CExStringList* m_pIndexedList = nullptr;
     int m_nIndexedCount = 0;

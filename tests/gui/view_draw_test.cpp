@@ -276,6 +276,35 @@ TEST_F(ViewDrawTest, PaintBeforeTheUpdateDrawsTheListAsItIs)
     EXPECT_EQ(before.copy(0, nTop, 300, 3 * p), after.copy(0, nTop, 300, 3 * p));
 }
 
+// A long line is drawn in pieces: from its start exactly as a short line with the same start,
+// and scrolled far to the right with text across the whole width (no piece lost at a seam).
+TEST_F(ViewDrawTest, LongLineDrawnInPiecesAsFarAsVisible)
+{
+    std::string text;
+    while (text.size() < 100000)
+        text += Sjis("あいうえおabcdefg漢字0123456789");
+    const std::string start = text.substr(0, 1000);   // a character boundary: the pattern is 40 bytes
+    SetLines(m_pDoc, 0, {start + "\r\n"});
+    const QImage shortLine = Render(m_pView);
+    SetLines(m_pDoc, 0, {text + "\r\n"});
+    Render(m_pView);
+    const QImage longLine = Render(m_pView);
+    const int h = m_pView->m_tm.tmHeight;
+    EXPECT_EQ(Band(longLine, 1, h), Band(shortLine, 1, h));
+
+    m_pView->ScrollToPosition(CPoint(m_pView->m_nTotalWidth / 2, 0));
+    ASSERT_GT(m_pView->GetScrollPosition().x, 100000);
+    const QImage middle = Render(m_pView);
+    // Every stretch of 40 pixels of the line's band holds some ink.
+    for (int x0 = 0; x0 + 40 <= middle.width(); x0 += 40) {
+        bool bInk = false;
+        for (int y = 1; y < 1 + h && !bInk; ++y)
+            for (int x = x0; x < x0 + 40 && !bInk; ++x)
+                bInk = (middle.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_TRUE(bInk) << "blank at x " << x0;
+    }
+}
+
 // The font comes from the profile when a window is made; later changes reach new windows only.
 TEST_F(ViewDrawTest, FontFromTheProfileAtTheInitialUpdate)
 {
