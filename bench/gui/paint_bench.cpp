@@ -217,6 +217,8 @@ int main(int argc, char* argv[])
                 dPerByte[0] <= 2.5 ? "ok" : "OVER");
     std::printf("%-34s %10.2f bytes of heap per text byte (limit 2.50) %s\n", "memory, converted list", dPerByte[1],
                 dPerByte[1] <= 2.5 ? "ok" : "OVER");
+    std::printf("client area %d x %d pixels, %d lines drawn per paint\n", image.width(), image.height(),
+                image.height() / (pView->m_tm.tmHeight + 2) + 1);
     Ratio("paint at the end vs the top", dEnd, dTop, 2.0);
     Ratio("paint after a far jump vs the top", dJump, dTop, 2.0);
     Ratio("10 MiB line vs 80-byte lines", dLong, dShort, 5.0);
