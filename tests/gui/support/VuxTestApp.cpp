@@ -10,20 +10,48 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
-#include <cstdlib>
 
 namespace VuxTest {
 
 namespace {
 
+QTemporaryDir* g_pTempRoot = nullptr;
+
 QTemporaryDir& TempRoot()
 {
-    static QTemporaryDir s_dir;
-    return s_dir;
+    if (!g_pTempRoot)
+        g_pTempRoot = new QTemporaryDir;
+    return *g_pTempRoot;
 }
 
 CMainFrame* g_pFrame = nullptr;
+QApplication* g_pApplication = nullptr;
+
+// The windows and the QApplication go at the end of the test run, while main is still running:
+// Qt's own statics may be gone by the time exit handlers and static destructors run.
+class TearDownEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (g_pFrame) {
+            theApp.CloseAllDocuments(TRUE);
+            delete theApp.m_pMainWnd;
+            theApp.m_pMainWnd = nullptr;
+            g_pFrame = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        delete g_pApplication;
+        g_pApplication = nullptr;
+        delete g_pTempRoot;
+        g_pTempRoot = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_pTearDown =
+    ::testing::AddGlobalTestEnvironment(new TearDownEnvironment);
 
 } // namespace
 
@@ -41,18 +69,8 @@ CMainFrame* StartApp()
     static int s_argc = 1;
     static char s_arg0[] = "vux";
     static char* s_argv[] = {s_arg0, nullptr};
-    static QApplication s_application(s_argc, s_argv);
-
-    // Windows go before the QApplication does at exit.
-    std::atexit([] {
-        if (!g_pFrame)
-            return;
-        theApp.CloseAllDocuments(TRUE);
-        delete theApp.m_pMainWnd;
-        theApp.m_pMainWnd = nullptr;
-        g_pFrame = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
+    if (!g_pApplication)
+        g_pApplication = new QApplication(s_argc, s_argv);
 
     if (!theApp.InitInstance())
         return nullptr;
