@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # vuxconv beside nkf, iconv and qprint on the same corpora, in one run: MB/s (the best of RUNS timed
 # runs, input in the page cache, output to /dev/null), each peer's speed as a ratio to vuxconv, and
-# instructions per input byte counted by callgrind (repeatable on a busy machine). Ends with the
-# targets, each PASS or FAIL.
+# instructions per input byte counted by callgrind (repeatable on a busy machine). vuxconv converts
+# on worker threads; one row holds it to a single core (taskset) to show what one core does. Ends
+# with the targets, each PASS or FAIL.
 #
 # usage: bench/compare_peers.sh BUILD_DIR [SIZE]
 #   BUILD_DIR    a build with vuxconv (cmake --build BUILD_DIR --target vuxconv)
@@ -60,7 +61,7 @@ declare -A title=(
   [url]="URL-encoded Shift_JIS"
 )
 declare -A commands=(
-  [qp-sjis]="$V --to=sjis {}|nkf -mQ -s {}|qprint -d {} \| iconv -f ISO-2022-JP -t CP932|cat {}"
+  [qp-sjis]="$V --to=sjis {}|taskset -c 0 $V --to=sjis {}|nkf -mQ -s {}|qprint -d {} \| iconv -f ISO-2022-JP -t CP932|cat {}"
   [qp-utf8]="$V {}|nkf -mQ -w {}|qprint -d {} \| iconv -f ISO-2022-JP -t UTF-8"
   [jis]="$V --decode=none --to=sjis {}|nkf -J -s {}|iconv -f ISO-2022-JP -t CP932 {}"
   [euc]="$V --decode=none --no-jis --euc --to=sjis {}|nkf -E -s {}|iconv -f EUC-JP -t CP932 {}"
@@ -136,7 +137,7 @@ for c in "${cases[@]}"; do
     ratio=$(awk -v v="$vux_mbs" -v r="$rate" 'BEGIN { printf "%.2f", v / r }')
     case $raw in
       "$V"*) ifile=$file ;;                 # vuxconv: counted on the full corpus
-      cat*) ifile= ;;
+      cat* | taskset*) ifile= ;;          # the I/O ceiling; vuxconv held to one core
       *) ifile=$small/${input[$c]}.txt ;;
     esac
     if [ -n "$ifile" ]; then
@@ -145,7 +146,7 @@ for c in "${cases[@]}"; do
     else
       per=-
     fi
-    case $raw in cat*) out=- ;; *) out=$(same_text "$cmd" "${expected[$c]:+$big/${expected[$c]}}") ;; esac
+    case $raw in cat* | taskset*) out=- ;; *) out=$(same_text "$cmd" "${expected[$c]:+$big/${expected[$c]}}") ;; esac
     printf '%-52s %9s %10s %12s  %s\n' "$(label "$raw")" "$rate" "${ratio}x" "$per" "$out"
     key="$c:$(label "$raw")"
     mbs[$key]=$rate
