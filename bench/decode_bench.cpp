@@ -33,11 +33,11 @@ std::vector<std::vector<Unit>> MakeText(size_t lines)
         const size_t columns = 20 + rng() % 56;
         for (size_t width = 0; width < columns;) {
             if (rng() % 5 == 0) {
-                for (int k = 2 + rng() % 8; k > 0; --k, ++width) line.push_back({0, static_cast<char>('a' + rng() % 26)});
+                for (auto k = 2 + rng() % 8; k > 0; --k, ++width) line.push_back({0, static_cast<char>('a' + rng() % 26)});
                 line.push_back({0, ' '});
                 ++width;
             } else {
-                for (int k = 2 + rng() % 18; k > 0; --k, width += 2) {
+                for (auto k = 2 + rng() % 18; k > 0; --k, width += 2) {
                     // Mostly hiragana (row 0x24) and kanji rows 0x30..0x4F.
                     const unsigned row = rng() % 2 ? 0x24 : 0x30 + rng() % 0x20;
                     line.push_back({row << 8 | static_cast<unsigned>(0x21 + rng() % 0x53), 0});

@@ -87,7 +87,7 @@ TEST(euc2sjis, MatchesPlainConverterOnRandomText)
             case 1: text += static_cast<char>(0x80 + rng() % 0x80); break;                 // any high byte
             case 2: text += "\x8E"; text += static_cast<char>(0xA1 + rng() % 0x3F); break; // katakana
             default:                                                                       // kanji runs
-                for (int k = 1 + rng() % 12; k > 0; --k) {
+                for (auto k = 1 + rng() % 12; k > 0; --k) {
                     text += static_cast<char>(0xA1 + rng() % 0x5E);
                     text += static_cast<char>(0xA1 + rng() % 0x5E);
                 }

@@ -122,7 +122,7 @@ TEST(jis2sjis, MatchesPlainConverterOnRandomText)
         for (size_t i = 0; i < count; ++i) {
             // Long valid stretches too, so that runs cross the sixteen-byte blocks.
             if (rng() % 8 == 0)
-                for (int k = rng() % 24; k > 0; --k) text += static_cast<char>(0x21 + rng() % 0x5E);
+                for (auto k = rng() % 24; k > 0; --k) text += static_cast<char>(0x21 + rng() % 0x5E);
             else
                 text += pieces[rng() % std::size(pieces)];
         }
