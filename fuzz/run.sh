@@ -7,7 +7,7 @@ seconds=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 for bin in "$build"/fuzz/*_fuzz; do
-  [ -x "$bin" ] || continue
+  [ -f "$bin" ] && [ -x "$bin" ] || continue # not the corpus-*_fuzz folders of earlier runs
   name=$(basename "$bin")
   corpus="$build/fuzz/corpus-$name"
   mkdir -p "$corpus"
