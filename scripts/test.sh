@@ -9,18 +9,18 @@ jobs=$(nproc)
 ./scripts/setup-debian.sh
 
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUX_BUILD_TESTS=ON -DVUX_BUILD_GUI=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
 echo "== sanitizer build (ASan + UBSan, clang, fuzz targets included)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DVUX_SANITIZE=ON -DVUX_BUILD_FUZZ=ON >/dev/null
+      -DVUX_SANITIZE=ON -DVUX_BUILD_FUZZ=ON -DVUX_BUILD_TESTS=ON -DVUX_BUILD_GUI=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE real-desktop
+  ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -LE real-desktop
 
 echo "== fuzz (${VUX_FUZZ_SECONDS:-5}s per target)"
 ./fuzz/run.sh build-asan "${VUX_FUZZ_SECONDS:-5}"
