@@ -1,43 +1,13 @@
 // DecodeURL and the length-based decoder under it: never longer, nothing written past the text, the
 // same result both ways, and the same as the escape rules spelled out byte by byte.
 #include "DecodeURL.h"
+#include "EscapeReference.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-int Digit(unsigned char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::string Reference(const std::string& s, char esc)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        if (s[i] != esc) {
-            out += s[i++];
-            continue;
-        }
-        if (i + 2 >= s.size()) break;
-        const int high = Digit(static_cast<unsigned char>(s[i + 1]));
-        const int low = Digit(static_cast<unsigned char>(s[i + 2]));
-        const int value = low < 0 ? 0 : (high < 0 ? 0 : high) * 16 + low;
-        if (value == 0) break;
-        out += static_cast<char>(value);
-        i += 3;
-    }
-    return out;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -52,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (decoded.size() > line.size()) std::abort();
     for (size_t i = line.size() + 1; i < buffer.size(); ++i)
         if (buffer[i] != '\x5a') std::abort();
-    if (decoded != Reference(line, '%')) std::abort();
+    if (decoded != reference::DecodeEscapes(line, '%')) std::abort();
 
     // The length form on the raw bytes, zero bytes and all, inside guards on both sides.
     std::vector<char> raw(size + 32, '\x5a');

@@ -1,6 +1,7 @@
 // bminitialize / bmstrstr against memmem, against the algorithm step by step when the pattern
 // searched for is not the prepared one, and a shorter pattern than the prepared one refused.
 // Input: a length byte for the pattern, the pattern, then the text.
+#include "SearchReference.h"
 #include "tolva.h"
 
 #include <algorithm>
@@ -9,29 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-// The search written out as described: shift from the mismatch by the larger of m - j and the
-// prepared table's entry. Only the table and length come from the preparation.
-static const char* literal(const std::string& prepared, const char* text, const char* pattern)
-{
-    const long m = static_cast<long>(prepared.size());
-    long skip[256];
-    for (long& s : skip) s = m;
-    for (long k = 0; k < m; ++k) skip[static_cast<unsigned char>(prepared[static_cast<size_t>(k)])] = m - 1 - k;
-    const long n = static_cast<long>(strlen(text));
-    long i = m - 1;
-    if (m == 0 || i >= n) return nullptr;
-    for (;;) {
-        long j = m - 1;
-        while (text[i] == pattern[j]) {
-            if (j == 0) return text + i;
-            --i;
-            --j;
-        }
-        i += std::max(m - j, skip[static_cast<unsigned char>(text[i])]);
-        if (i >= n) return nullptr;
-    }
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -56,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pattern.empty()) {
         std::string other = pattern;
         for (size_t k = 0; k < other.size(); k += 2) other[k] = text.empty() ? 'x' : text[k % text.size()];
-        if (bmstrstr(text.c_str(), other.c_str()) != literal(pattern, text.c_str(), other.c_str())) abort();
+        if (bmstrstr(text.c_str(), other.c_str()) != reference::bmstrstr(pattern, text.c_str(), other.c_str())) abort();
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "DecodeQP.h"
+#include "EscapeReference.h"
 
 #include <gtest/gtest.h>
 
@@ -45,33 +46,6 @@ TEST(DecodeQP, EscapesAndTheirFailures)
     for (const Case& c : cases) EXPECT_EQ(Qp(c.in), c.out) << c.name;
 }
 
-// The decoder written plainly, byte by byte, to check the fast one against.
-std::string Reference(const std::string& in, char esc)
-{
-    auto digit = [](unsigned char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    std::string out;
-    const std::string s = in.c_str(); // a zero byte ends the text
-    for (size_t i = 0; i < s.size();) {
-        if (s[i] != esc) {
-            out += s[i++];
-            continue;
-        }
-        if (i + 2 >= s.size()) break;
-        const int high = digit(static_cast<unsigned char>(s[i + 1]));
-        const int low = digit(static_cast<unsigned char>(s[i + 2]));
-        const int value = low < 0 ? 0 : (high < 0 ? 0 : high) * 16 + low;
-        if (value == 0) break;
-        out += static_cast<char>(value);
-        i += 3;
-    }
-    return out;
-}
-
 // Random lines rich in escapes, digits and line ends, of every length across the wide loop's
 // sixteen-byte steps; the bytes around the text must stay as they were.
 TEST(DecodeEscapes, MatchesPlainDecoderAndStaysInsideTheText)
@@ -86,7 +60,7 @@ TEST(DecodeEscapes, MatchesPlainDecoderAndStaysInsideTheText)
         std::vector<char> buffer(text.size() + 32, '\x5a');
         std::copy(text.begin(), text.end(), buffer.begin() + 16);
         const size_t n = DecodeEscapes(buffer.data() + 16, text.size(), esc);
-        ASSERT_EQ(std::string(buffer.data() + 16, n), Reference(text, esc))
+        ASSERT_EQ(std::string(buffer.data() + 16, n), reference::DecodeEscapes(text, esc))
             << "trial " << trial << " escape " << esc << " text " << ::testing::PrintToString(text);
         for (size_t i = 0; i < 16; ++i) ASSERT_EQ(buffer[i], '\x5a');
         for (size_t i = 16 + text.size(); i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\x5a');

@@ -1,9 +1,9 @@
 // The prepared-pattern Boyer-Moore search.
+#include "SearchReference.h"
 #include "tolva.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -82,28 +82,6 @@ TEST(BoyerMoore, AgreesWithMemmemOnRandomText)
     }
 }
 
-// The search written out as described, with the table and length of the prepared pattern.
-const char* literal(const std::string& prepared, const char* text, const char* pattern)
-{
-    const long m = static_cast<long>(prepared.size());
-    long skip[256];
-    for (long& s : skip) s = m;
-    for (long k = 0; k < m; ++k) skip[static_cast<unsigned char>(prepared[static_cast<size_t>(k)])] = m - 1 - k;
-    const long n = static_cast<long>(std::strlen(text));
-    long i = m - 1;
-    if (m == 0 || i >= n) return nullptr;
-    for (;;) {
-        long j = m - 1;
-        while (text[i] == pattern[j]) {
-            if (j == 0) return text + i;
-            --i;
-            --j;
-        }
-        i += std::max(m - j, skip[static_cast<unsigned char>(text[i])]);
-        if (i >= n) return nullptr;
-    }
-}
-
 TEST(BoyerMoore, AnotherPatternOfThePreparedLengthFollowsThePreparedTable)
 {
     // The prepared table steers the search over the given pattern's bytes, which may skip its
@@ -118,7 +96,7 @@ TEST(BoyerMoore, AnotherPatternOfThePreparedLengthFollowsThePreparedTable)
         for (char& c : given) c = static_cast<char>('a' + byte(rng));
         if (trial % 2) given.back() = prepared.back(); // the same last byte half of the time
         bminitialize(prepared.c_str());
-        ASSERT_EQ(bmstrstr(text.c_str(), given.c_str()), literal(prepared, text.c_str(), given.c_str()))
+        ASSERT_EQ(bmstrstr(text.c_str(), given.c_str()), reference::bmstrstr(prepared, text.c_str(), given.c_str()))
             << text << " / " << prepared << " / " << given;
     }
 }

@@ -1,4 +1,4 @@
-#include "JisToSjis.h"
+#include "KanjiReference.h"
 #include "tolva.h"
 
 #include <gtest/gtest.h>
@@ -49,32 +49,6 @@ TEST(euc2sjis, UnitsAndWhereConversionEnds)
     for (const auto& c : cases) EXPECT_EQ(Euc(c.in), c.out) << c.name;
 }
 
-// euc2sjis written plainly, unit by unit, to check the fast one against.
-std::string Reference(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x8E || c == 0x8F || c == 0xA0 || c == 0xFF) {
-            out += s[i++];
-            continue;
-        }
-        if (i + 1 >= s.size()) break;
-        const auto d = static_cast<unsigned char>(s[i + 1]);
-        if (c == 0x8E) {
-            if (d < 0xA1 || d > 0xDF) break;
-            out += static_cast<char>(d);
-        } else {
-            const unsigned sjis = tolva::JisToSjis((c - 0x80u) << 8 | (d - 0x80u));
-            if (c < 0xA1 || d < 0xA1 || d > 0xFE || sjis == 0) break;
-            out += static_cast<char>(sjis >> 8);
-            out += static_cast<char>(sjis & 0xFF);
-        }
-        i += 2;
-    }
-    return out;
-}
-
 TEST(euc2sjis, MatchesPlainConverterOnRandomText)
 {
     std::mt19937 rng(5);
@@ -95,7 +69,7 @@ TEST(euc2sjis, MatchesPlainConverterOnRandomText)
         }
         std::string buffer = text + '\0' + "guard";
         euc2sjis(buffer.data());
-        ASSERT_EQ(std::string(buffer.c_str()), Reference(text)) << "trial " << trial;
+        ASSERT_EQ(std::string(buffer.c_str()), reference::euc2sjis(text)) << "trial " << trial;
         ASSERT_EQ(buffer.substr(text.size()), std::string("\0guard", 6)) << "wrote past the terminator";
     }
 }

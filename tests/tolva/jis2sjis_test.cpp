@@ -1,4 +1,5 @@
 #include "JisToSjis.h"
+#include "KanjiReference.h"
 #include "tolva.h"
 
 #include <gtest/gtest.h>
@@ -82,35 +83,6 @@ TEST(jis2sjis, RunsEscapesAndWhereConversionEnds)
     for (const auto& c : cases) EXPECT_EQ(Jis(c.in), c.out) << c.name;
 }
 
-// jis2sjis written plainly, pair by pair, to check the fast one against.
-std::string Reference(const std::string& s)
-{
-    std::string out;
-    size_t i = 0;
-    const size_t n = s.size();
-    auto at = [&](size_t k) { return k < n ? static_cast<unsigned char>(s[k]) : 0u; };
-    while (i < n) {
-        if (at(i) == 0x1B && at(i + 1) == '$' && (at(i + 2) == '@' || at(i + 2) == 'B')) {
-            i += 3;
-            for (;;) {
-                if (at(i) == 0 || at(i + 1) == 0) return out;
-                const unsigned sjis = JisToSjis(at(i) << 8 | at(i + 1));
-                if (!sjis) return out;
-                out += static_cast<char>(sjis >> 8);
-                out += static_cast<char>(sjis & 0xFF);
-                i += 2;
-                if (at(i) == 0x1B && at(i + 1) == '(' && (at(i + 2) == 'J' || at(i + 2) == 'B')) {
-                    i += 3;
-                    break;
-                }
-            }
-            continue;
-        }
-        out += s[i++];
-    }
-    return out;
-}
-
 TEST(jis2sjis, MatchesPlainConverterOnRandomText)
 {
     const std::string pieces[] = {"\x1b$B", "\x1b$@", "\x1b(B", "\x1b(J", "\x1b", "$", "(", "B",
@@ -128,7 +100,7 @@ TEST(jis2sjis, MatchesPlainConverterOnRandomText)
         }
         std::string buffer = text + '\0' + "guard";
         jis2sjis(buffer.data());
-        const std::string expected = Reference(text);
+        const std::string expected = reference::jis2sjis(text);
         ASSERT_EQ(std::string(buffer.c_str()), expected) << "trial " << trial;
         ASSERT_EQ(buffer.substr(text.size()), std::string("\0guard", 6)) << "wrote past the terminator";
     }

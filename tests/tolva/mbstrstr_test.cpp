@@ -1,4 +1,5 @@
 // Character-wise substring search, against a reference that walks characters as described.
+#include "SearchReference.h"
 #include "tolva.h"
 
 #include <gtest/gtest.h>
@@ -7,35 +8,6 @@
 #include <string>
 
 namespace {
-
-bool lead(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-// One character: a lead byte takes the next byte along unless that is the terminator.
-size_t char_len(const char* s)
-{
-    return lead(static_cast<unsigned char>(s[0])) && s[1] != 0 ? 2 : 1;
-}
-
-// The slow reading: every byte is a candidate start; compare character against character.
-const char* reference(const char* text, const char* pattern)
-{
-    for (const char* start = text;; ++start) {
-        const char* t = start;
-        const char* p = pattern;
-        for (;;) {
-            if (*p == 0) return start;
-            if (*t == 0) break;
-            const size_t lt = char_len(t), lp = char_len(p);
-            if (lt != lp || t[0] != p[0] || (lt == 2 && t[1] != p[1])) break;
-            t += lt;
-            p += lp;
-        }
-        if (*start == 0) return nullptr;
-    }
-}
 
 struct Case {
     std::string text, pattern;
@@ -77,7 +49,7 @@ TEST(Mbstrstr, AgreesWithTheCharacterWalkOnRandomText)
         std::string text(text_len(rng), ' '), pattern(pattern_len(rng), ' ');
         for (char& c : text) c = alphabet[pick(rng)];
         for (char& c : pattern) c = alphabet[pick(rng)];
-        ASSERT_EQ(mbstrstr(text.c_str(), pattern.c_str()), reference(text.c_str(), pattern.c_str()))
+        ASSERT_EQ(mbstrstr(text.c_str(), pattern.c_str()), reference::mbstrstr(text.c_str(), pattern.c_str()))
             << testing::PrintToString(text) << " / " << testing::PrintToString(pattern);
     }
 }
