@@ -1,10 +1,10 @@
 // bminitialize / bmstrstr against memmem, against the algorithm step by step when the pattern
 // searched for is not the prepared one, and a shorter pattern than the prepared one refused.
 // Input: a length byte for the pattern, the pattern, then the text.
+#include "PatternInput.h"
 #include "SearchReference.h"
 #include "tolva.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,11 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
-    const size_t m = std::min<size_t>(data[0] % 70, size - 1);
-    const char* bytes = reinterpret_cast<const char*>(data + 1);
-    const std::string pattern(bytes, strnlen(bytes, m));
-    const std::string text(bytes + m, strnlen(bytes + m, size - 1 - m));
+    PatternInput input;
+    if (!SplitPatternInput(data, size, 70, input)) return 0;
+    const auto& [pattern, text] = input;
 
     bminitialize(pattern.c_str());
     const char* hit = bmstrstr(text.c_str(), pattern.c_str());
