@@ -3,6 +3,8 @@
 // end of the text the last sixteen bytes are looked at instead, so nothing outside the text is read.
 #include "DecodeEscapes.h"
 
+#include "copy_small.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -37,32 +39,6 @@ inline int EscapeValue(const unsigned char* r, const unsigned char* end) noexcep
     const unsigned high = kHex.value[r[1]] & 15u; // an invalid high digit counts as 0
     const unsigned value = high << 4 | low;
     return value ? static_cast<int>(value) : -1;
-}
-
-// Moves n (< 16) bytes down from r to w (w <= r): every byte is loaded before any is stored.
-inline void CopySmall(unsigned char* w, const unsigned char* r, size_t n) noexcept
-{
-    if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, r, 8);
-        std::memcpy(&b, r + n - 8, 8);
-        std::memcpy(w, &a, 8);
-        std::memcpy(w + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, r, 4);
-        std::memcpy(&b, r + n - 4, 4);
-        std::memcpy(w, &a, 4);
-        std::memcpy(w + n - 4, &b, 4);
-    } else if (n >= 2) {
-        uint16_t a, b;
-        std::memcpy(&a, r, 2);
-        std::memcpy(&b, r + n - 2, 2);
-        std::memcpy(w, &a, 2);
-        std::memcpy(w + n - 2, &b, 2);
-    } else if (n == 1) {
-        *w = *r;
-    }
 }
 
 size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexcept
@@ -117,7 +93,7 @@ size_t DecodeEscapes(char* text, size_t length, char escape) noexcept
             const unsigned stop = stops(last16) >> o;
             k = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : static_cast<size_t>(end - r);
         }
-        if (w != r) CopySmall(w, r, k);
+        if (w != r) tolva::copy_small(w, r, k);
         r += k;
         w += k;
         if (r == end || *r == 0) break;

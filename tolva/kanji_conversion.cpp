@@ -5,6 +5,7 @@
 // at instead, so nothing outside the string is read, and a store covers only bytes already read.
 #include "tolva.h"
 #include "JisToSjis.h"
+#include "copy_small.h"
 
 #include <cstdint>
 #include <cstring>
@@ -35,32 +36,6 @@ inline void PutPair(byte*& w, unsigned sjis) noexcept
     w[0] = static_cast<byte>(sjis >> 8);
     w[1] = static_cast<byte>(sjis);
     w += 2;
-}
-
-// Moves n (< 16) bytes from r down to w (w <= r, or apart): every byte is loaded before any is stored.
-inline void CopySmall(byte* w, const byte* r, size_t n) noexcept
-{
-    if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, r, 8);
-        std::memcpy(&b, r + n - 8, 8);
-        std::memcpy(w, &a, 8);
-        std::memcpy(w + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, r, 4);
-        std::memcpy(&b, r + n - 4, 4);
-        std::memcpy(w, &a, 4);
-        std::memcpy(w + n - 4, &b, 4);
-    } else if (n >= 2) {
-        uint16_t a, b;
-        std::memcpy(&a, r, 2);
-        std::memcpy(&b, r + n - 2, 2);
-        std::memcpy(w, &a, 2);
-        std::memcpy(w + n - 2, &b, 2);
-    } else if (n == 1) {
-        *w = *r;
-    }
 }
 
 #if defined(__SSE2__)
@@ -101,7 +76,7 @@ inline void Emit(byte* w, __m128i x, unsigned offset, unsigned n) noexcept
     }
     alignas(16) byte tmp[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(tmp), x);
-    CopySmall(w, tmp + offset, n);
+    tolva::copy_small(w, tmp + offset, n);
 }
 
 // The number of bytes from the window's offset on before the first set bit of mask, at most count.
