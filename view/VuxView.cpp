@@ -77,7 +77,16 @@ void CVuxView::OnInitialUpdate()
     CScrollView::OnInitialUpdate();   // OnUpdate with the metrics not yet known
 
     m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+    LoadDisplayFont();
 
+    // A further window on a document that already holds lines gets its extent now, measured in its
+    // own font, so that it can scroll at once.
+    ReadFontMetrics();
+    RecalcExtent();
+}
+
+void CVuxView::LoadDisplayFont()
+{
     const CProfileFontKey& key = VuxProfile::DisplayFont;
     m_fontSetting.Load(key.pszSection, key.pszPrefix, &m_logFont, &m_lFontExtra);
     CFont font;
@@ -85,11 +94,6 @@ void CVuxView::OnInitialUpdate()
         m_font = font;
         SetFont(&m_font, TRUE);
     }
-
-    // A further window on a document that already holds lines gets its extent now, measured in its
-    // own font, so that it can scroll at once.
-    ReadFontMetrics();
-    RecalcExtent();
 }
 
 void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/)

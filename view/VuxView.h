@@ -109,6 +109,9 @@ protected:
 private:
     // Sets the extents from the shown list and the current metrics (6 and 12 while unknown).
     void RecalcExtent();
+    // Loads the display font from the profile into m_logFont and, when a font can be made of it,
+    // makes it m_font and the window's font.
+    void LoadDisplayFont();
     // Reads tmHeight and tmAveCharWidth of m_font into m_tm without waiting for a paint.
     void ReadFontMetrics();
     // Notes the position of every kLineIndexStep-th line of the shown list (one walk, at an
