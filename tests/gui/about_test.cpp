@@ -56,15 +56,7 @@ QPushButton* ButtonWithText(QWidget* pDialog, const QString& text)
 
 } // namespace
 
-class AboutTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(StartApp(), nullptr);
-        WriteProfile("");
-    }
-    void TearDown() override { WriteProfile(""); }
-};
+class AboutTest : public AppFixture {};
 
 TEST_F(AboutTest, TextsCentredOnTheScreenAndEnterCloses)
 {
@@ -146,8 +138,7 @@ TEST_F(AboutTest, AuthorButtonOpensThePageAndLeavesTheBoxOpen)
 // The command opens the same page without a dialog; only http and https addresses are opened.
 TEST_F(AboutTest, HomePageCommandOpensOnlyWebAddresses)
 {
-    CloseAllDocuments();
-    NewDocument();
+    ASSERT_NE(NewDocument(), nullptr);
     const struct {
         const char* pszProfile;
         const char* pszOpened;   // null: nothing is opened
@@ -168,7 +159,6 @@ TEST_F(AboutTest, HomePageCommandOpensOnlyWebAddresses)
         EXPECT_EQ(watcher.Count(), 0) << c.pszProfile;
         EXPECT_EQ(recorder.m_urls, c.pszOpened ? QStringList{c.pszOpened} : QStringList{}) << c.pszProfile;
     }
-    CloseAllDocuments();
 }
 
 #include "about_test.moc"

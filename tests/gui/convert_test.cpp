@@ -24,19 +24,8 @@ void Fill(CExStringList& list, const Lines_t& lines)
 
 } // namespace
 
-class ConvertTest : public ::testing::Test {
+class ConvertTest : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(StartApp(), nullptr);
-        CloseAllDocuments();
-        WriteProfile("");
-        m_pDoc = NewDocument();
-        ASSERT_NE(m_pDoc, nullptr);
-        m_pView = ActiveView();
-    }
-    void TearDown() override { CloseAllDocuments(); }
-
     // Sets both lists, shows nDisplay and clears the modified flag.
     void Start(const Lines_t& original, const Lines_t& converted, int nDisplay)
     {
@@ -48,9 +37,6 @@ protected:
     }
     Lines_t Original() const { return Lines(m_pDoc->m_list[0]); }
     Lines_t Converted() const { return Lines(m_pDoc->m_list[1]); }
-
-    CVuxDoc* m_pDoc = nullptr;
-    CVuxView* m_pView = nullptr;
 };
 
 TEST_F(ConvertTest, GreyedWhileTheirListIsEmpty)

@@ -25,16 +25,13 @@ const char kNoMemory[] = "作業用領域が確保できません(;_;)";
 
 } // namespace
 
-class CopyTest : public ::testing::Test {
+class CopyTest : public DocumentFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(StartApp(), nullptr);
-        CloseAllDocuments();
-        WriteProfile("");
-        m_pDoc = NewDocument();
-        ASSERT_NE(m_pDoc, nullptr);
-        m_pView = ActiveView();
+        DocumentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         SetLines(m_pDoc, 0, {"a\r\n", "b\r\n", "c"});
         SetLines(m_pDoc, 1, {"\x1b$B$\"\x1b(B\r\n", "\x82\xa0\r\n"});
         m_pDoc->SetModifiedFlag(FALSE);
@@ -42,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        CloseAllDocuments();
+        DocumentFixture::TearDown();
         ClearClipboard();
     }
 
@@ -68,8 +65,6 @@ protected:
         EXPECT_FALSE(m_pDoc->IsModified());
     }
 
-    CVuxDoc* m_pDoc = nullptr;
-    CVuxView* m_pView = nullptr;
     QStringList m_messages;
 };
 

@@ -164,16 +164,7 @@ const QStringList kPopupMenu = Lines({
 
 } // namespace
 
-class MenusTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(StartApp(), nullptr);
-        WriteProfile("");
-        CloseAllDocuments();
-    }
-    void TearDown() override { CloseAllDocuments(); }
-};
+class MenusTest : public AppFixture {};
 
 TEST_F(MenusTest, MenuBarWithoutAndWithADocument)
 {

@@ -66,22 +66,12 @@ QStringList ProfileLines()
 
 } // namespace
 
-class OptionsTest : public ::testing::Test {
+class OptionsTest : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(StartApp(), nullptr);
-        CloseAllDocuments();
-        WriteProfile("");
-        m_pDoc = NewDocument();
-        ASSERT_NE(m_pDoc, nullptr);
-        m_pView = ActiveView();
-    }
     void TearDown() override
     {
-        CloseAllDocuments();
-        QDir(ProfilePath()).removeRecursively();
-        WriteProfile("");
+        QDir(ProfilePath()).removeRecursively(); // the failed-write test leaves a folder there
+        DocumentFixture::TearDown();
     }
 
     // Runs Options from the menu: `edit` works on the open dialog, then OK (bOk) or Cancel is
@@ -108,8 +98,6 @@ protected:
         ASSERT_TRUE(bSeen);
     }
 
-    CVuxDoc* m_pDoc = nullptr;
-    CVuxView* m_pView = nullptr;
     QStringList m_messages;
 };
 

@@ -21,21 +21,11 @@ const char kCannotOpen[] = "クリップボードが開けません(;_;)";
 
 } // namespace
 
-class PasteTest : public ::testing::Test {
+class PasteTest : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(StartApp(), nullptr);
-        CloseAllDocuments();
-        WriteProfile("");
-        m_pDoc = NewDocument();
-        ASSERT_NE(m_pDoc, nullptr);
-        m_pView = ActiveView();
-        ASSERT_NE(m_pView, nullptr);
-    }
     void TearDown() override
     {
-        CloseAllDocuments();
+        DocumentFixture::TearDown();
         ClearClipboard();
     }
 
@@ -51,8 +41,6 @@ protected:
     Lines_t Original() const { return Lines(m_pDoc->m_list[0]); }
     Lines_t Converted() const { return Lines(m_pDoc->m_list[1]); }
 
-    CVuxDoc* m_pDoc = nullptr;
-    CVuxView* m_pView = nullptr;
     QStringList m_messages;
 };
 

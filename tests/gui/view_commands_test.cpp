@@ -31,16 +31,7 @@ void ExpectStates(std::initializer_list<Rule> rules, const char* pszState)
 
 } // namespace
 
-class ViewCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(StartApp(), nullptr);
-        WriteProfile("");
-        CloseAllDocuments();
-    }
-    void TearDown() override { CloseAllDocuments(); }
-};
+class ViewCommandsTest : public AppFixture {};
 
 // With no document window, the frame's and the application's own rules apply.
 TEST_F(ViewCommandsTest, NoDocumentOpen)

@@ -232,4 +232,28 @@ void PressMessageBoxButton(QWidget* pModal, int nStandardButton)
     pModal->close();
 }
 
+void AppFixture::SetUp()
+{
+    ASSERT_NE(StartApp(), nullptr);
+    CloseAllDocuments();
+    WriteProfile("");
+}
+
+void AppFixture::TearDown()
+{
+    CloseAllDocuments();
+    WriteProfile("");
+}
+
+void DocumentFixture::SetUp()
+{
+    AppFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_pDoc = NewDocument();
+    ASSERT_NE(m_pDoc, nullptr);
+    m_pView = ActiveView();
+    ASSERT_NE(m_pView, nullptr);
+}
+
 } // namespace VuxTest

@@ -10,6 +10,8 @@
 #include "VuxDoc.h"
 #include "VuxView.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -92,5 +94,22 @@ private:
 
 // Presses the button of a message box with this standard-button role (QMessageBox::No, …).
 void PressMessageBoxButton(QWidget* pModal, int nStandardButton);
+
+// The start of most GUI tests: the program running with an empty profile and no document window.
+// Every document window is closed and the profile emptied again after the test.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// As AppFixture, with one new, empty document in the active window.
+class DocumentFixture : public AppFixture {
+protected:
+    void SetUp() override;
+
+    CVuxDoc* m_pDoc = nullptr;
+    CVuxView* m_pView = nullptr;
+};
 
 } // namespace VuxTest
