@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 18; // small enough to stay in cache, large enough to hand over rarely
 constexpr uint64_t kProgressFrom = 64ull << 20;
-constexpr unsigned kMaxWorkers = 4;
 
 // A percentage on standard error, redrawn in place, for inputs that take a while.
 class CProgress {
@@ -84,67 +83,30 @@ size_t AppendUtf8(const char* data, size_t length, bool bFinal, CByteBuffer& out
     return consumed;
 }
 
+LineSteps StepsOf(const ConvOptions& options)
+{
+    LineSteps steps;
+    steps.decode = options.decode == Decoding::Url    ? LineDecoding::Url
+                   : options.decode == Decoding::None ? LineDecoding::None
+                                                      : LineDecoding::QuotedPrintable;
+    steps.bRestoreEsc = options.bRestoreEsc;
+    steps.bJis = options.bJis;
+    steps.bEuc = options.bEuc;
+    return steps;
+}
+
 } // namespace
 
-struct CConvPipeline::Worker {
-    explicit Worker(const ConvOptions& options) : converter(options) {}
-    CLineConverter converter;
-    std::thread thread;
-};
-
 CConvPipeline::CConvPipeline(const ConvOptions& options, COutput& output)
-    : m_options(options), m_output(output), m_converter(options)
+    : m_options(options), m_output(output), m_steps(StepsOf(options)),
+      m_pipeline([this](CBlockPipeline::CBlock& block, unsigned nSlot) {
+          Work(static_cast<Block&>(block), *m_converters[nSlot]);
+      })
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    m_nWorkers = cores > kMaxWorkers ? kMaxWorkers : cores > 1 ? cores : 0;
+    for (unsigned i = 0; i < m_pipeline.SlotCount(); ++i) m_converters.push_back(std::make_unique<CLineConverter>(m_steps));
 }
 
-CConvPipeline::~CConvPipeline()
-{
-    Drain();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bStop = true;
-    }
-    m_workReady.notify_all();
-    for (auto& worker : m_workers) worker->thread.join();
-}
-
-void CConvPipeline::StartWorkers()
-{
-    for (unsigned i = 0; i < m_nWorkers; ++i) {
-        m_workers.push_back(std::make_unique<Worker>(m_options));
-        Worker& worker = *m_workers.back();
-        worker.thread = std::thread([this, &worker] { WorkerLoop(worker); });
-    }
-}
-
-void CConvPipeline::WorkerLoop(Worker& worker)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_workReady.wait(lock, [this] { return m_bStop || !m_todo.empty(); });
-        if (m_todo.empty()) return;
-        Block* block = m_todo.front();
-        m_todo.pop_front();
-        block->bTaken = true;
-        lock.unlock();
-        Work(*block, worker.converter);
-        lock.lock();
-        block->bDone = true;
-        m_blockDone.notify_all();
-    }
-}
-
-// Waits until no worker touches a block any more, dropping what is still to do.
-void CConvPipeline::Drain() noexcept
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_todo.clear();
-    for (auto& block : m_inFlight)
-        if (block->bTaken) m_blockDone.wait(lock, [&] { return block->bDone; });
-    m_inFlight.clear();
-}
+CConvPipeline::~CConvPipeline() = default;
 
 void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
 {
@@ -154,23 +116,14 @@ void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
     m_bModeKnown = false;
     m_bLfLines = false;
     m_bEof = false;
-    const size_t maxInFlight = m_nWorkers + 2;
+    const size_t maxInFlight = m_pipeline.WorkerCount() + 2;
     try {
         for (;;) {
             // Write whatever is ready, in order.
-            for (;;) {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                if (m_inFlight.empty()) break;
-                const bool bWait = m_bEof || m_inFlight.size() >= maxInFlight;
-                if (!m_inFlight.front()->bDone) {
-                    if (!bWait) break;
-                    m_blockDone.wait(lock, [&] { return m_inFlight.front()->bDone; });
-                }
-                std::unique_ptr<Block> block = std::move(m_inFlight.front());
-                m_inFlight.pop_front();
-                lock.unlock();
+            while (std::unique_ptr<CBlockPipeline::CBlock> taken =
+                       m_pipeline.Take(m_bEof || m_pipeline.InFlight() >= maxInFlight)) {
+                std::unique_ptr<Block> block(static_cast<Block*>(taken.release()));
                 Emit(*block);
-                lock.lock();
                 m_spare.push_back(std::move(block));
             }
             if (m_bEof) break;
@@ -182,32 +135,13 @@ void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
             } else {
                 block = std::make_unique<Block>();
             }
-            block->error = nullptr;
-            block->bTaken = false;
-            block->bDone = false;
             ReadBlock(fd, name, *block, done);
             progress.Update(done);
-            if (block->bLast && m_workers.empty() && m_inFlight.empty()) {
-                // A small input (or its last block with nothing else in flight and no workers
-                // started): no thread is worth starting for it.
-                Work(*block, m_converter);
-                Emit(*block);
-                m_spare.push_back(std::move(block));
-                break;
-            }
-            if (m_nWorkers == 0) {
-                Work(*block, m_converter);
-                block->bDone = true;
-            } else if (m_workers.empty()) {
-                StartWorkers();
-            }
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (!block->bDone) m_todo.push_back(block.get());
-            m_inFlight.push_back(std::move(block));
-            m_workReady.notify_one();
+            const bool bLast = block->bLast;
+            m_pipeline.Submit(std::move(block), bLast);
         }
     } catch (...) {
-        Drain();
+        m_pipeline.Drain();
         throw;
     }
     EndFile();
@@ -254,17 +188,8 @@ bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uin
             block.bLast = false;
             return true; // any cut will do: the bytes go out as they are
         }
-        char* cut = nullptr;
-        for (char* end = data + in.Size(); end > data + scanned;) {
-            char* lf = static_cast<char*>(memrchr(data + scanned, '\n', static_cast<size_t>(end - data - scanned)));
-            if (!lf) break;
-            if (m_converter.MayCutAfter(data, lf + 1, m_bLfLines)) {
-                cut = lf + 1;
-                break;
-            }
-            end = lf;
-        }
-        if (cut) {
+        const CLineConverter& converter = *m_converters[m_pipeline.CallerSlot()];
+        if (const char* cut = converter.LastCut(data, scanned, in.Size(), m_bLfLines)) {
             m_carry.Append(cut, static_cast<size_t>(data + in.Size() - cut));
             in.Resize(static_cast<size_t>(cut - data));
             block.bLast = false;
@@ -291,39 +216,34 @@ bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uin
 // Converts one block: its lines, its line ends, and as much of its UTF-8 as it can know alone.
 void CConvPipeline::Work(Block& block, CLineConverter& converter)
 {
-    try {
-        CByteBuffer& out = block.converted;
-        out.Clear();
-        block.bCrHeld = false;
-        block.nLeadHeld = -1;
-        block.utf8.Clear();
-        if (m_options.bOriginal) {
-            out.Append(block.input.Data(), block.input.Size());
-        } else {
-            out.Reserve(block.input.Size() + block.input.Size() / 8 + 64);
-            converter.Convert(block.input.Data(), block.input.Size(), block.bLfLines, block.bLast, out);
-            if (block.bLfLines) block.bCrHeld = CompactCrLf(out);
-        }
-        if (m_options.to != OutputEncoding::Utf8) return;
-        // From the first byte below 0x40 on (no trail byte is one), decoding does not depend on
-        // what came before this block.
-        const auto* p = reinterpret_cast<const unsigned char*>(out.Data());
-        size_t sync = 0;
-        while (sync < out.Size() && p[sync] >= 0x40) ++sync;
-        block.nSync = sync;
-        if (sync == out.Size()) return; // all of it waits for the writer
-        const size_t rest = out.Size() - sync;
-        const size_t used = AppendUtf8(out.Data() + sync, rest, block.bCrHeld || block.bLast, block.utf8);
-        if (used != rest) block.nLeadHeld = p[out.Size() - 1];
-    } catch (...) {
-        block.error = std::current_exception();
+    CByteBuffer& out = block.converted;
+    out.Clear();
+    block.bCrHeld = false;
+    block.nLeadHeld = -1;
+    block.utf8.Clear();
+    if (m_options.bOriginal) {
+        out.Append(block.input.Data(), block.input.Size());
+    } else {
+        out.Reserve(block.input.Size() + block.input.Size() / 8 + 64);
+        converter.Convert(block.input.Data(), block.input.Size(), block.bLfLines, block.bLast, out);
+        if (block.bLfLines) block.bCrHeld = CompactCrLf(out);
     }
+    if (m_options.to != OutputEncoding::Utf8) return;
+    // From the first byte below 0x40 on (no trail byte is one), decoding does not depend on
+    // what came before this block.
+    const auto* p = reinterpret_cast<const unsigned char*>(out.Data());
+    size_t sync = 0;
+    while (sync < out.Size() && p[sync] >= 0x40) ++sync;
+    block.nSync = sync;
+    if (sync == out.Size()) return; // all of it waits for the writer
+    const size_t rest = out.Size() - sync;
+    const size_t used = AppendUtf8(out.Data() + sync, rest, block.bCrHeld || block.bLast, block.utf8);
+    if (used != rest) block.nLeadHeld = p[out.Size() - 1];
 }
 
 // Writes one block in order, finishing what the previous one left open.
 void CConvPipeline::Emit(Block& block)
 {
-    if (block.error) std::rethrow_exception(block.error);
     const CByteBuffer& out = block.converted;
     if (m_bCrPending && (out.Size() > 0 || block.bCrHeld || block.bLast)) {
         if (out.Size() == 0 || out.Data()[0] != '\n') m_output.Write("\r", 1);

@@ -4,19 +4,15 @@
 // bounded by the blocks in flight and the longest logical line, whatever the size of the input.
 #pragma once
 
+#include "BlockPipeline.h"
 #include "ByteBuffer.h"
 #include "LineConverter.h"
 #include "Options.h"
 #include "Output.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CConvPipeline {
@@ -32,7 +28,7 @@ public:
     void ConvertFile(int fd, const std::string& name, uint64_t size);
 
     // One block of input and what became of it.
-    struct Block {
+    struct Block : CBlockPipeline::CBlock {
         CByteBuffer input;     // whole raw lines, with one writable byte after them
         bool bLfLines = false; // the file's line ends are bare LFs
         bool bLast = false;    // the last block of its file
@@ -43,26 +39,18 @@ public:
         size_t nSync = 0;
         CByteBuffer utf8;      // converted[sync, end) decoded, less a lead byte held at the end
         int nLeadHeld = -1;    // that lead byte: its trail may begin the next block
-        std::exception_ptr error;
-        bool bTaken = false; // a worker has it
-        bool bDone = false;
     };
 
 private:
-    struct Worker;
-
     bool ReadBlock(int fd, const std::string& name, Block& block, uint64_t& done);
     void Work(Block& block, CLineConverter& converter);
     void Emit(Block& block);
     void EndFile();
-    void StartWorkers();
-    void WorkerLoop(Worker& worker);
-    void Drain() noexcept;
 
     const ConvOptions& m_options;
     COutput& m_output;
-    CLineConverter m_converter; // for blocks converted on the main thread
-    unsigned m_nWorkers;
+    const LineSteps m_steps;
+    std::vector<std::unique_ptr<CLineConverter>> m_converters; // one per thread of the pipeline
 
     // Reading one file.
     CByteBuffer m_carry;   // bytes read past the last cut
@@ -75,11 +63,6 @@ private:
     int m_nLeadPending = -1;
     CByteBuffer m_scratch;
 
-    std::mutex m_mutex;
-    std::condition_variable m_workReady, m_blockDone;
-    std::deque<Block*> m_todo;
-    std::deque<std::unique_ptr<Block>> m_inFlight; // in input order
     std::vector<std::unique_ptr<Block>> m_spare;
-    std::vector<std::unique_ptr<Worker>> m_workers;
-    bool m_bStop = false;
+    CBlockPipeline m_pipeline; // last: its threads end before what they use goes
 };

@@ -76,13 +76,18 @@ void CExStringList::ReleaseAll() noexcept
     m_pNodeFree = m_pNodeHead = m_pNodeTail = nullptr;
     if (m_pBlocks) m_pBlocks->FreeDataChain();
     m_pBlocks = nullptr;
+    if (m_pTextBlocks) m_pTextBlocks->FreeDataChain();
+    m_pTextBlocks = nullptr;
     m_nMaxLength = m_nMinLength = -1;
 }
 
 void CExStringList::RemoveAll() noexcept
 {
+    // Every line lives in a block, so a list without blocks frees nothing, and a heap hand-back
+    // (which walks the whole heap) would be spent for nothing.
+    const bool bFreed = m_pBlocks || m_pTextBlocks;
     ReleaseAll();
-    TrimHeap();
+    if (bFreed) TrimHeap();
 }
 
 CString& CExStringList::GetNext(POSITION& rPosition)
@@ -149,6 +154,36 @@ void CExStringList::AddTail(const CExStringList* pNewList)
         while (added-- > 0) RemoveTail();
         throw;
     }
+}
+
+void CExStringList::AddTail(CExStringBatch& batch)
+{
+    if (batch.m_nCount == 0) return;
+    if (batch.m_nCount > static_cast<size_t>(INT_MAX - m_nCount)) throw std::bad_alloc();
+
+    batch.m_pHead->pPrev = m_pNodeTail;
+    if (m_pNodeTail) m_pNodeTail->pNext = batch.m_pHead; else m_pNodeHead = batch.m_pHead;
+    m_pNodeTail = batch.m_pTail;
+    m_nCount += static_cast<int>(batch.m_nCount);
+
+    // Nodes the batch did not use become spares, the first of them coming off first.
+    while (batch.m_pNodeEnd != batch.m_pNextNode)
+        m_pNodeFree = new (--batch.m_pNodeEnd) CNode{m_pNodeFree, nullptr, CString()};
+
+    const auto adopt = [](CExPlex*& pChain, CExPlex*& pTaken) {
+        if (!pTaken) return;
+        CExPlex* pLast = pTaken;
+        while (pLast->pNext) pLast = pLast->pNext;
+        pLast->pNext = pChain;
+        pChain = pTaken;
+        pTaken = nullptr;
+    };
+    adopt(m_pBlocks, batch.m_pNodeBlocks);
+    adopt(m_pTextBlocks, batch.m_pTextBlocks);
+    batch.m_pHead = batch.m_pTail = nullptr;
+    batch.m_nCount = 0;
+    batch.m_pNextNode = batch.m_pNodeEnd = nullptr;
+    batch.m_pNextText = batch.m_pTextEnd = nullptr;
 }
 
 POSITION CExStringList::InsertBefore(POSITION position, const char* newElement)
@@ -341,4 +376,58 @@ void CExStringList::SortByDigits(int nKeyLength, BOOL bAscending)
         m_nMaxLength = m_nMinLength = -1;
     }
     TrimHeap();
+}
+
+CExStringBatch::~CExStringBatch() { RemoveAll(); }
+
+void CExStringBatch::RemoveAll() noexcept
+{
+    // Every string of a batch is placed in its blocks: freeing the blocks frees them all.
+    if (m_pNodeBlocks) m_pNodeBlocks->FreeDataChain();
+    if (m_pTextBlocks) m_pTextBlocks->FreeDataChain();
+    m_pNodeBlocks = m_pTextBlocks = nullptr;
+    m_pHead = m_pTail = nullptr;
+    m_nCount = 0;
+    m_pNextNode = m_pNodeEnd = nullptr;
+    m_pNextText = m_pTextEnd = nullptr;
+}
+
+void CExStringBatch::NewNodeBlock(size_t nNodes)
+{
+    CExPlex* pBlock = CExPlex::Create(m_pNodeBlocks, nNodes, sizeof(CNode));
+    m_pNextNode = static_cast<CNode*>(pBlock->data());
+    m_pNodeEnd = m_pNextNode + nNodes;
+}
+
+void CExStringBatch::NewTextBlock(size_t nBytes)
+{
+    CExPlex* pBlock = CExPlex::Create(m_pTextBlocks, nBytes, 1);
+    m_pNextText = static_cast<char*>(pBlock->data());
+    m_pTextEnd = m_pNextText + nBytes;
+}
+
+void CExStringBatch::Reserve(size_t nLines, size_t nBytes)
+{
+    // A line takes at most its bytes and as much again as an empty line takes (its header, its
+    // terminator and the alignment of the next slot).
+    constexpr size_t kSlotExtra = CString::PlacedSize(0);
+    if (nLines > (SIZE_MAX - nBytes) / kSlotExtra) throw std::bad_alloc();
+    const size_t nRoom = nBytes + nLines * kSlotExtra;
+    if (nLines > static_cast<size_t>(m_pNodeEnd - m_pNextNode)) NewNodeBlock(nLines);
+    if (nRoom > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(nRoom);
+}
+
+void CExStringBatch::Add(std::string_view line)
+{
+    // Beyond the reservation, blocks grow with the batch.
+    constexpr size_t kMinNodes = 64, kMinText = 16 * 1024;
+    const size_t nSlot = CString::PlacedSize(line.size());
+    if (m_pNextNode == m_pNodeEnd) NewNodeBlock(m_nCount > kMinNodes ? m_nCount : kMinNodes);
+    if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(nSlot > kMinText ? nSlot : kMinText);
+    CNode* pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, CString()};
+    pNode->data.Place(m_pNextText, line);
+    m_pNextText += nSlot;
+    if (m_pTail) m_pTail->pNext = pNode; else m_pHead = pNode;
+    m_pTail = pNode;
+    ++m_nCount;
 }

@@ -3,12 +3,21 @@
 // digit sort and Serialize. Long loops call PumpOneMessage() once per line so the window stays
 // responsive; a handler reached that way must not change the list being walked.
 // Allocation failure throws std::bad_alloc; an operation that throws leaves the list unchanged.
+//
+// Lines added one at a time each take a heap block of their own. Many lines at once come in a
+// CExStringBatch: its nodes and bytes sit in a few large blocks that the list takes over whole
+// and frees in one sweep at RemoveAll.
 #pragma once
 
 #include "Archive.h"
 #include "CString.h"
 #include "ExPlex.h"
 #include "WinTypes.h"
+
+#include <cstddef>
+#include <string_view>
+
+class CExStringBatch;
 
 class CExStringList {
 public:
@@ -54,6 +63,10 @@ public:
     // of / behind the existing lines.
     void AddHead(const CExStringList* pNewList);
     void AddTail(const CExStringList* pNewList);
+    // Moves every line of the batch behind the existing lines, keeping their order, with the
+    // blocks that hold them; the batch is empty afterwards. Nothing is copied. Throws
+    // std::bad_alloc, leaving both as they were, when the count would pass the int range.
+    void AddTail(CExStringBatch& batch);
 
     // A NULL position means AddHead / AddTail.
     POSITION InsertBefore(POSITION position, const char* newElement);
@@ -63,7 +76,8 @@ public:
     CString RemoveHead();
     CString RemoveTail();
     void RemoveAt(POSITION position) noexcept;
-    // Frees every line and block, forgets the remembered lengths and gives free heap memory back.
+    // Frees every line and block, forgets the remembered lengths and gives free heap memory back
+    // (a list that held nothing has nothing to give back).
     void RemoveAll() noexcept;
 
     // The first node after startAfter (from the head when NULL) whose line equals value byte for
@@ -112,7 +126,50 @@ protected:
     int m_nMinLength = -1;
 
 private:
+    CExPlex* m_pTextBlocks = nullptr; // the bytes of lines taken from batches, newest first
+
     CNode* LinkNew(CNode* pPrev, CNode* pNext, CString&& data);
     void ReleaseAll() noexcept;
     BOOL InsertOrdered(const char* newElement, bool bNoCase, bool bUnique);
+};
+
+// Lines gathered apart from any list, to be moved to a list's tail in one step
+// (CExStringList::AddTail). Nodes and bytes come from large blocks that the batch owns until a
+// list takes them, so a line costs no heap block of its own. A batch touches no list while it is
+// filled: a worker thread may fill one while the list is in use on another.
+class CExStringBatch {
+public:
+    CExStringBatch() = default;
+    // Frees whatever no list took.
+    ~CExStringBatch();
+    CExStringBatch(const CExStringBatch&) = delete;
+    CExStringBatch& operator=(const CExStringBatch&) = delete;
+
+    // Makes room for nLines more lines of nBytes bytes in all, so that adding them allocates
+    // nothing more. Adding beyond it is fine too: further blocks are taken as needed.
+    void Reserve(size_t nLines, size_t nBytes);
+    // Appends a copy of line.
+    void Add(std::string_view line);
+
+    size_t GetCount() const noexcept { return m_nCount; }
+    bool IsEmpty() const noexcept { return m_nCount == 0; }
+    // Frees every line and block.
+    void RemoveAll() noexcept;
+
+private:
+    friend class CExStringList;
+    using CNode = CExStringList::CNode;
+
+    void NewNodeBlock(size_t nNodes);
+    void NewTextBlock(size_t nBytes);
+
+    CNode* m_pHead = nullptr;
+    CNode* m_pTail = nullptr;
+    size_t m_nCount = 0;
+    CExPlex* m_pNodeBlocks = nullptr; // newest first, as in a list
+    CExPlex* m_pTextBlocks = nullptr;
+    CNode* m_pNextNode = nullptr;     // the unused rest of the newest node block
+    CNode* m_pNodeEnd = nullptr;
+    char* m_pNextText = nullptr;      // the unused rest of the newest text block
+    char* m_pTextEnd = nullptr;
 };

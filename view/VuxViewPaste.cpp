@@ -1,18 +1,79 @@
 // Paste: the clipboard's text replaces the document. Every physical line goes into the original
 // list as it came; the lines joined across soft line breaks are decoded (and converted from JIS
 // when "bPaste" is on) into the converted list.
+//
+// The text is cut into blocks of whole logical lines that worker threads convert into batches of
+// lines for both lists; this thread moves the batches to the lists' tails in the text's order.
 #include "VuxView.h"
 
+#include "BlockPipeline.h"
 #include "Clipboard.h"
-#include "DecodeQP.h"
+#include "LineConverter.h"
 #include "ProfileKeys.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 const char kReplaceQuestion[] = "現在のデータが消えますがいいですね？";
 const char kCannotOpenClipboard[] = "クリップボードが開けません(;_;)";
+
+constexpr size_t kBlockBytes = 1 << 18; // as vuxconv's blocks: in cache while converted
+
+// A run of whole logical lines of the clipboard's text, and the lines both lists get from it.
+struct CPasteBlock : CBlockPipeline::CBlock {
+    std::string_view text; // in the clipboard's bytes, which stay put until the paste ends
+    bool bLast = false;
+    CExStringBatch original;
+    CExStringBatch converted;
+};
+
+// What one thread converts with, reused from block to block.
+struct CPasteWorker {
+    explicit CPasteWorker(const LineSteps& steps) : converter(steps) {}
+    CLineConverter converter;
+    CByteBuffer scratch;      // the block's text, decoded in place
+    CByteBuffer out;          // its logical lines, converted
+    std::vector<size_t> ends; // where each of them ends in out
+};
+
+void ConvertBlock(CPasteBlock& block, CPasteWorker& worker)
+{
+    const char* const pText = block.text.data();
+    const size_t nSize = block.text.size();
+
+    // Lines are cut after each LF; CR is an ordinary byte. Each raw line is stored as it came,
+    // before anything decodes it.
+    const size_t nLines = size_t(std::count(pText, pText + nSize, '\n')) + (pText[nSize - 1] != '\n');
+    block.original.Reserve(nLines, nSize);
+
+    // The logical lines are decoded in a copy: the clipboard's bytes are not ours to change. Held
+    // text at the end of the last block (its last line ended in a soft line break) is not lost.
+    worker.scratch.Clear();
+    worker.scratch.Reserve(nSize + 1);
+    worker.scratch.Append(pText, nSize);
+    worker.out.Clear();
+    worker.out.Reserve(nSize + 1); // decoding never lengthens a line
+    worker.ends.clear();
+    worker.converter.ConvertLines(
+        worker.scratch.Data(), nSize, false, block.bLast,
+        [&worker](std::string_view line) {
+            worker.out.Append(line.data(), line.size());
+            worker.ends.push_back(worker.out.Size());
+        },
+        [&block](std::string_view raw) { block.original.Add(raw); });
+
+    block.converted.Reserve(worker.ends.size(), worker.out.Size());
+    size_t nFrom = 0;
+    for (const size_t nEnd : worker.ends) {
+        block.converted.Add({worker.out.Data() + nFrom, nEnd - nFrom});
+        nFrom = nEnd;
+    }
+}
 
 } // namespace
 
@@ -33,25 +94,42 @@ void CVuxView::OnEditPaste()
         return;
     }
 
-    pDoc->m_list[0].RemoveAll();
-    pDoc->m_list[1].RemoveAll();
+    CExStringList& original = pDoc->m_list[0];
+    CExStringList& converted = pDoc->m_list[1];
+    original.RemoveAll();
+    converted.RemoveAll();
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
 
-    // Lines are cut after each LF; CR is an ordinary byte. Each raw line is stored as it came;
-    // the joiner copies it into its own buffer, where the logical line is decoded in place.
-    const char* p = text.constData();
-    const char* const pEnd = p + text.size();
-    CSoftBreakJoiner joiner;
-    while (p != pEnd) {
-        const void* pLf = std::memchr(p, '\n', size_t(pEnd - p));
-        const char* pNext = pLf ? static_cast<const char*>(pLf) + 1 : pEnd;
-        const std::string_view line(p, size_t(pNext - p));
-        pDoc->m_list[0].AddTail(CString(line));
-        if (auto logical = joiner.Feed(line)) AddDecodedLine(logical->data(), DecodeQP, m_bPaste, pDoc->m_list[1]);
-        p = pNext;
+    LineSteps steps;
+    steps.decode = LineDecoding::QuotedPrintable;
+    steps.bJis = m_bPaste != 0;
+    std::vector<std::unique_ptr<CPasteWorker>> workers; // outlives the pipeline's threads
+    // This thread converts too while it waits for the next block in order.
+    CBlockPipeline pipeline(
+        [&workers](CBlockPipeline::CBlock& block, unsigned nSlot) {
+            ConvertBlock(static_cast<CPasteBlock&>(block), *workers[nSlot]);
+        },
+        CBlockPipeline::DefaultWorkers(), true);
+    for (unsigned i = 0; i < pipeline.SlotCount(); ++i) workers.push_back(std::make_unique<CPasteWorker>(steps));
+    const CLineConverter& cutter = workers[pipeline.CallerSlot()]->converter;
+
+    // Every block is handed over at once (their lines are the lists' storage, so holding them
+    // costs nothing extra), then the lists take their lines block by block, in order.
+    const char* const pText = text.constData();
+    const size_t nSize = size_t(text.size());
+    for (size_t nPos = 0; nPos != nSize;) {
+        auto block = std::make_unique<CPasteBlock>();
+        const size_t n = cutter.BlockEnd(pText + nPos, nSize - nPos, kBlockBytes, false);
+        block->text = {pText + nPos, n};
+        nPos += n;
+        block->bLast = nPos == nSize;
+        pipeline.Submit(std::move(block), nPos == nSize);
     }
-    // Held text at the end (the last line ended in a soft line break) is not lost.
-    if (auto last = joiner.Finish()) AddDecodedLine(last->data(), DecodeQP, m_bPaste, pDoc->m_list[1]);
+    while (std::unique_ptr<CBlockPipeline::CBlock> done = pipeline.Take(true)) {
+        auto& block = static_cast<CPasteBlock&>(*done);
+        original.AddTail(block.original);
+        converted.AddTail(block.converted);
+    }
     clipboard.Close();
 
     // Only 0 and 1 name a list; any other stored value shows the original list.

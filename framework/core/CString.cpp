@@ -1,5 +1,6 @@
 #include "CString.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -19,7 +20,22 @@ CString::CString(const char* psz) { if (psz) Assign(psz, std::strlen(psz)); }
 CString::CString(const char* pch, int nLength) { if (pch && nLength > 0) Assign(pch, static_cast<size_t>(nLength)); }
 CString::CString(std::string_view text) { Assign(text.data(), text.size()); }
 CString::CString(const CString& other) { Assign(other.GetString(), other.Size()); }
-CString::~CString() { std::free(m_pData); }
+CString::~CString() { Release(); }
+
+CString::CString(CString&& other)
+{
+    if (other.IsPlaced())
+        Assign(other.m_pData->text, other.m_pData->nLength);
+    else
+        m_pData = other.m_pData;
+    other.m_pData = nullptr;
+}
+
+void CString::Release() noexcept
+{
+    if (m_pData && !(m_pData->nAlloc & kPlaced)) std::free(m_pData);
+    m_pData = nullptr;
+}
 
 CString& CString::operator=(const CString& other)
 {
@@ -27,13 +43,16 @@ CString& CString::operator=(const CString& other)
     return *this;
 }
 
-CString& CString::operator=(CString&& other) noexcept
+CString& CString::operator=(CString&& other)
 {
-    if (this != &other) {
-        std::free(m_pData);
+    if (this == &other) return *this;
+    if (other.IsPlaced()) {
+        Assign(other.m_pData->text, other.m_pData->nLength);
+    } else {
+        Release();
         m_pData = other.m_pData;
-        other.m_pData = nullptr;
     }
+    other.m_pData = nullptr;
     return *this;
 }
 
@@ -51,8 +70,20 @@ CString& CString::operator=(std::string_view text)
 
 void CString::Empty() noexcept
 {
-    std::free(m_pData);
-    m_pData = nullptr;
+    Release();
+}
+
+void CString::Place(char* pSlot, std::string_view text) noexcept
+{
+    static_assert(offsetof(Data, text) == kHeaderSize && alignof(Data) <= 8);
+    Release();
+    const size_t n = text.size();
+    Data* p = new (pSlot) Data;
+    p->nLength = n;
+    p->nAlloc = n | kPlaced;
+    if (n) std::memcpy(p->text, text.data(), n);
+    p->text[n] = 0;
+    m_pData = p;
 }
 
 void CString::Assign(const char* pch, size_t nLength)
@@ -61,11 +92,11 @@ void CString::Assign(const char* pch, size_t nLength)
         Empty();
         return;
     }
-    if (!m_pData || m_pData->nAlloc < nLength || pch == m_pData->text) {
+    if (Capacity() < nLength || pch == m_pData->text) {
         // A fresh buffer of exactly the right size; the text may live inside the old one.
         Data* p = Allocate(nLength);
         std::memcpy(p->text, pch, nLength);
-        std::free(m_pData);
+        Release();
         m_pData = p;
     } else {
         std::memmove(m_pData->text, pch, nLength);
@@ -76,12 +107,12 @@ void CString::Assign(const char* pch, size_t nLength)
 
 void CString::Reserve(size_t nAlloc)
 {
-    if (m_pData && m_pData->nAlloc >= nAlloc) return;
+    if (m_pData && Capacity() >= nAlloc) return;
     Data* p = Allocate(nAlloc);
     if (m_pData) {
         std::memcpy(p->text, m_pData->text, m_pData->nLength + 1);
         p->nLength = m_pData->nLength;
-        std::free(m_pData);
+        Release();
     }
     m_pData = p;
 }
@@ -106,7 +137,7 @@ void CString::ReleaseBuffer(int nNewLength)
 {
     if (!m_pData) return;
     size_t n = nNewLength < 0 ? std::strlen(m_pData->text) : static_cast<size_t>(nNewLength);
-    if (n > m_pData->nAlloc) n = m_pData->nAlloc;
+    if (n > Capacity()) n = Capacity();
     m_pData->nLength = n;
     m_pData->text[n] = 0;
 }
@@ -126,7 +157,7 @@ CString& CString::Append(const char* pch, size_t nLength)
         CString copy(std::string_view(pch, nLength));
         return Append(copy.GetString(), nLength);
     }
-    if (!m_pData || m_pData->nAlloc < old + nLength) Reserve(old + nLength + (old + nLength) / 2);
+    if (Capacity() < old + nLength) Reserve(old + nLength + (old + nLength) / 2);
     std::memcpy(m_pData->text + old, pch, nLength);
     m_pData->nLength = old + nLength;
     m_pData->text[old + nLength] = 0;

@@ -1,0 +1,80 @@
+// Blocks of work done on worker threads and handed back in the order they came: the caller's
+// thread cuts its input into blocks (runs of whole logical lines, so each converts on its own)
+// and submits them, up to four workers convert them, and the caller takes the results in order.
+// An input that is one block is done on the caller's thread without starting a thread. vuxconv
+// streams files through it; the paste converts the clipboard's text through it.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CBlockPipeline {
+public:
+    // One block of work: derive from it to carry the input and the result.
+    class CBlock {
+    public:
+        CBlock() = default;
+        CBlock(const CBlock&) = delete;
+        CBlock& operator=(const CBlock&) = delete;
+        virtual ~CBlock() = default;
+
+    private:
+        friend class CBlockPipeline;
+        std::exception_ptr m_error;
+        bool m_bTaken = false; // a worker has it
+        bool m_bDone = false;
+    };
+
+    // Converts one block, on a worker thread or on the caller's. nSlot tells which thread runs it
+    // (0 to SlotCount() - 1, the caller's being CallerSlot()), so that each may keep working state
+    // of its own. An exception it throws comes out of Take for that block.
+    using WorkFunction = std::function<void(CBlock& block, unsigned nSlot)>;
+
+    // With bCallerHelps, a caller waiting in Take converts waiting blocks itself meanwhile (for a
+    // caller with nothing else to do while it waits).
+    explicit CBlockPipeline(WorkFunction work, unsigned nWorkers = DefaultWorkers(), bool bCallerHelps = false);
+    // Drops the blocks still waiting, waits for those being converted and ends the threads.
+    ~CBlockPipeline();
+    CBlockPipeline(const CBlockPipeline&) = delete;
+    CBlockPipeline& operator=(const CBlockPipeline&) = delete;
+
+    // The machine's cores, at most four; none on a single core (the caller's thread does it all).
+    static unsigned DefaultWorkers() noexcept;
+    unsigned WorkerCount() const noexcept { return m_nWorkers; }
+    unsigned SlotCount() const noexcept { return m_nWorkers + 1; }
+    unsigned CallerSlot() const noexcept { return m_nWorkers; }
+
+    // Hands a block over; bLast says that no block follows it. Without workers, or when the last
+    // block is the only one in flight and no thread has started, it is converted at once.
+    void Submit(std::unique_ptr<CBlock> block, bool bLast);
+    // The oldest block not yet taken, once converted. When it is not ready: null, or with bWait
+    // the wait for it (helping, when the caller helps). Null when nothing is in flight. Rethrows
+    // what its conversion threw.
+    std::unique_ptr<CBlock> Take(bool bWait);
+    // Blocks submitted and not yet taken.
+    size_t InFlight() const;
+    // Drops the blocks still waiting and waits for those being converted.
+    void Drain() noexcept;
+
+private:
+    void Run(CBlock& block, unsigned nSlot) noexcept;
+    void StartWorkers();
+    void WorkerLoop(unsigned nSlot);
+
+    WorkFunction m_work;
+    unsigned m_nWorkers;
+    bool m_bCallerHelps;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_workReady, m_blockDone;
+    std::deque<CBlock*> m_todo;
+    std::deque<std::unique_ptr<CBlock>> m_inFlight; // in input order
+    std::vector<std::thread> m_threads;
+    bool m_bStop = false;
+};

@@ -1,0 +1,88 @@
+// The conversion of a run of raw lines: cut after each LF, joined into logical lines by the rule
+// of the decoding, each decoded and converted in place as the steps ask. Runs of whole logical
+// lines convert independently of each other, which is what lets the block pipeline hand them to
+// worker threads.
+#pragma once
+
+#include "ByteBuffer.h"
+#include "LineJoiner.h"
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LineDecoding { QuotedPrintable, Url, None };
+
+// What becomes of each logical line, in this order.
+struct LineSteps {
+    LineDecoding decode = LineDecoding::QuotedPrintable; // joining rule and escape decoder
+    bool bRestoreEsc = false;                            // RestoreEscLine
+    bool bJis = true;                                    // jis2sjis
+    bool bEuc = false;                                   // euc2sjis
+};
+
+class CLineConverter {
+public:
+    explicit CLineConverter(const LineSteps& steps);
+
+    // Converts text[0, size): whole raw lines, only the last of which may lack its LF, beginning
+    // with a new logical line. text[size] must be writable (it is restored). With bLfLines every bare
+    // LF is read as CR LF; with bLast held text left at the end becomes a final logical line.
+    // Calls sink(std::string_view) with each converted logical line, which may be empty or lack its
+    // line end; its bytes stay valid until the next call. rawSink(std::string_view), when given,
+    // first sees each raw line as it stands in text, before anything is decoded.
+    template <class Sink>
+    void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink)
+    {
+        ConvertLines(text, size, bLfLines, bLast, sink, [](std::string_view) {});
+    }
+    template <class Sink, class RawSink>
+    void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink, RawSink&& rawSink)
+    {
+        char* line = text;
+        char* const end = text + size;
+        while (line != end) {
+            const char* const start = line;
+            const std::span<char> raw = NextRaw(line, end, bLfLines);
+            rawSink(std::string_view(start, static_cast<size_t>(line - start)));
+            if (!m_joiner)
+                sink(Logical(raw));
+            else if (auto logical = m_joiner->FeedInPlace(raw))
+                sink(Logical(*logical));
+        }
+        if (bLast && m_joiner) {
+            if (auto held = m_joiner->Finish()) sink(Logical(*held));
+        }
+    }
+    // The same, appending the converted bytes to out.
+    void Convert(char* text, size_t size, bool bLfLines, bool bLast, CByteBuffer& out);
+
+    // Whether a block of input may end after the raw line that ends at text[end - 1] (an LF): the
+    // line does not continue on the next one. `start` is where the text may be looked at from.
+    bool MayCutAfter(const char* start, const char* end, bool bLfLines) const noexcept;
+
+    // The end of the last raw line in text[from, size) after which a block may end, or null when
+    // there is none; text[0, from) is known to hold no such line end, and is looked at only for
+    // the bytes a rule needs.
+    const char* LastCut(const char* text, size_t from, size_t size, bool bLfLines) const noexcept;
+
+    // Where a block that begins at text and should hold about nWant bytes ends: after the last
+    // raw line within nWant bytes after which it may end; failing that, after the first such line
+    // beyond; failing that (or when size is within nWant), at size.
+    size_t BlockEnd(const char* text, size_t size, size_t nWant, bool bLfLines) const noexcept;
+
+private:
+    // The next raw line of [line, end) (moving line past it), with its CR put in for bLfLines.
+    std::span<char> NextRaw(char*& line, char* end, bool bLfLines);
+    // Converts a logical line; the result is the line itself or one of the converter's buffers.
+    std::string_view Logical(std::span<char> line);
+
+    LineSteps m_steps;
+    std::unique_ptr<CLineJoiner> m_joiner; // none for LineDecoding::None
+    bool m_bAnySteps;
+    std::vector<char> m_crlfLine; // a bare-LF line with its CR put in
+    std::string m_restored;       // a line growing by its restored ESC bytes
+};
