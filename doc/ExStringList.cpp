@@ -382,7 +382,7 @@ CExStringBatch::~CExStringBatch() { RemoveAll(); }
 
 void CExStringBatch::RemoveAll() noexcept
 {
-    // Every string of a batch is placed in its blocks: freeing the blocks frees them all.
+    for (CNode* p = m_pHead; p; p = p->pNext) p->data.Empty();
     if (m_pNodeBlocks) m_pNodeBlocks->FreeDataChain();
     if (m_pTextBlocks) m_pTextBlocks->FreeDataChain();
     m_pNodeBlocks = m_pTextBlocks = nullptr;
@@ -408,7 +408,7 @@ void CExStringBatch::NewTextBlock(size_t nBytes)
 
 void CExStringBatch::Reserve(size_t nLines, size_t nBytes)
 {
-    // A line takes at most its bytes and as much again as an empty line takes (its header, its
+    // A line takes at most its bytes and as much again as an empty line takes (its length, its
     // terminator and the alignment of the next slot).
     constexpr size_t kSlotExtra = CString::PlacedSize(0);
     if (nLines > (SIZE_MAX - nBytes) / kSlotExtra) throw std::bad_alloc();
@@ -421,12 +421,19 @@ void CExStringBatch::Add(std::string_view line)
 {
     // Beyond the reservation, blocks grow with the batch.
     constexpr size_t kMinNodes = 64, kMinText = 16 * 1024;
-    const size_t nSlot = CString::PlacedSize(line.size());
     if (m_pNextNode == m_pNodeEnd) NewNodeBlock(m_nCount > kMinNodes ? m_nCount : kMinNodes);
-    if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(nSlot > kMinText ? nSlot : kMinText);
-    CNode* pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, CString()};
-    pNode->data.Place(m_pNextText, line);
-    m_pNextText += nSlot;
+    CNode* pNode;
+    if (line.size() > CString::kMaxPlacedLength) {
+        // Too long for a slot: the line gets a heap buffer of its own.
+        CString owned(line);
+        pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, std::move(owned)};
+    } else {
+        const size_t nSlot = CString::PlacedSize(line.size());
+        if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(nSlot > kMinText ? nSlot : kMinText);
+        pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, CString()};
+        pNode->data.Place(m_pNextText, line);
+        m_pNextText += nSlot;
+    }
     if (m_pTail) m_pTail->pNext = pNode; else m_pHead = pNode;
     m_pTail = pNode;
     ++m_nCount;

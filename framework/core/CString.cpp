@@ -25,16 +25,40 @@ CString::~CString() { Release(); }
 CString::CString(CString&& other)
 {
     if (other.IsPlaced())
-        Assign(other.m_pData->text, other.m_pData->nLength);
+        Assign(other.GetString(), other.Size());
     else
-        m_pData = other.m_pData;
-    other.m_pData = nullptr;
+        m_p = other.m_p;
+    other.m_p = nullptr;
+}
+
+char* CString::Text() noexcept
+{
+    if (Placed* p = AsPlaced()) return p->text;
+    Data* p = AsData();
+    return p ? p->text : nullptr;
+}
+
+size_t CString::Capacity() const noexcept
+{
+    if (const Placed* p = AsPlaced()) return p->nLength;
+    const Data* p = AsData();
+    return p ? p->nAlloc : 0;
+}
+
+// The text must be there and hold at least nLength bytes of room.
+void CString::SetLength(size_t nLength) noexcept
+{
+    if (Placed* p = AsPlaced())
+        p->nLength = static_cast<std::uint32_t>(nLength);
+    else
+        AsData()->nLength = nLength;
+    Text()[nLength] = 0;
 }
 
 void CString::Release() noexcept
 {
-    if (m_pData && !(m_pData->nAlloc & kPlaced)) std::free(m_pData);
-    m_pData = nullptr;
+    if (!IsPlaced()) std::free(m_p);
+    m_p = nullptr;
 }
 
 CString& CString::operator=(const CString& other)
@@ -47,12 +71,12 @@ CString& CString::operator=(CString&& other)
 {
     if (this == &other) return *this;
     if (other.IsPlaced()) {
-        Assign(other.m_pData->text, other.m_pData->nLength);
+        Assign(other.GetString(), other.Size());
     } else {
         Release();
-        m_pData = other.m_pData;
+        m_p = other.m_p;
     }
-    other.m_pData = nullptr;
+    other.m_p = nullptr;
     return *this;
 }
 
@@ -75,15 +99,14 @@ void CString::Empty() noexcept
 
 void CString::Place(char* pSlot, std::string_view text) noexcept
 {
-    static_assert(offsetof(Data, text) == kHeaderSize && alignof(Data) <= 8);
+    static_assert(offsetof(Placed, text) == kPlacedHeader && alignof(Placed) <= 4);
     Release();
     const size_t n = text.size();
-    Data* p = new (pSlot) Data;
-    p->nLength = n;
-    p->nAlloc = n | kPlaced;
+    Placed* p = new (pSlot) Placed;
+    p->nLength = static_cast<std::uint32_t>(n);
     if (n) std::memcpy(p->text, text.data(), n);
     p->text[n] = 0;
-    m_pData = p;
+    m_p = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) | kPlacedTag);
 }
 
 void CString::Assign(const char* pch, size_t nLength)
@@ -92,54 +115,51 @@ void CString::Assign(const char* pch, size_t nLength)
         Empty();
         return;
     }
-    if (Capacity() < nLength || pch == m_pData->text) {
+    if (Capacity() < nLength || pch == Text()) {
         // A fresh buffer of exactly the right size; the text may live inside the old one.
         Data* p = Allocate(nLength);
         std::memcpy(p->text, pch, nLength);
         Release();
-        m_pData = p;
+        m_p = p;
     } else {
-        std::memmove(m_pData->text, pch, nLength);
+        std::memmove(Text(), pch, nLength);
     }
-    m_pData->nLength = nLength;
-    m_pData->text[nLength] = 0;
+    SetLength(nLength);
 }
 
 void CString::Reserve(size_t nAlloc)
 {
-    if (m_pData && Capacity() >= nAlloc) return;
+    if (m_p && Capacity() >= nAlloc) return;
     Data* p = Allocate(nAlloc);
-    if (m_pData) {
-        std::memcpy(p->text, m_pData->text, m_pData->nLength + 1);
-        p->nLength = m_pData->nLength;
+    if (m_p) {
+        const size_t n = Size();
+        std::memcpy(p->text, GetString(), n + 1);
+        p->nLength = n;
         Release();
     }
-    m_pData = p;
+    m_p = p;
 }
 
 char* CString::GetBuffer(int nMinBufLength)
 {
     const size_t want = nMinBufLength > 0 ? static_cast<size_t>(nMinBufLength) : 0;
     Reserve(want > Size() ? want : Size());
-    return m_pData->text;
+    return Text();
 }
 
 char* CString::GetBufferSetLength(int nNewLength)
 {
     char* p = GetBuffer(nNewLength);
-    const size_t n = nNewLength > 0 ? static_cast<size_t>(nNewLength) : 0;
-    m_pData->nLength = n;
-    p[n] = 0;
+    SetLength(nNewLength > 0 ? static_cast<size_t>(nNewLength) : 0);
     return p;
 }
 
 void CString::ReleaseBuffer(int nNewLength)
 {
-    if (!m_pData) return;
-    size_t n = nNewLength < 0 ? std::strlen(m_pData->text) : static_cast<size_t>(nNewLength);
+    if (!m_p) return;
+    size_t n = nNewLength < 0 ? std::strlen(Text()) : static_cast<size_t>(nNewLength);
     if (n > Capacity()) n = Capacity();
-    m_pData->nLength = n;
-    m_pData->text[n] = 0;
+    SetLength(n);
 }
 
 CString& CString::operator+=(const char* psz)
@@ -152,15 +172,15 @@ CString& CString::Append(const char* pch, size_t nLength)
 {
     if (nLength == 0) return *this;
     const size_t old = Size();
-    if (m_pData && pch >= m_pData->text && pch <= m_pData->text + old) {
+    const char* const text = GetString();
+    if (m_p && pch >= text && pch <= text + old) {
         // Appending (part of) itself: copy first, the buffer may move.
         CString copy(std::string_view(pch, nLength));
         return Append(copy.GetString(), nLength);
     }
     if (Capacity() < old + nLength) Reserve(old + nLength + (old + nLength) / 2);
-    std::memcpy(m_pData->text + old, pch, nLength);
-    m_pData->nLength = old + nLength;
-    m_pData->text[old + nLength] = 0;
+    std::memcpy(Text() + old, pch, nLength);
+    SetLength(old + nLength);
     return *this;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 class CString {
@@ -30,14 +31,25 @@ public:
     // Lengths beyond the int range read as INT_MAX; Size() is exact.
     int GetLength() const noexcept
     {
-        return m_pData ? static_cast<int>(m_pData->nLength > kMaxInt ? kMaxInt : m_pData->nLength) : 0;
+        const size_t n = Size();
+        return static_cast<int>(n > kMaxInt ? kMaxInt : n);
     }
-    size_t Size() const noexcept { return m_pData ? m_pData->nLength : 0; }
-    bool IsEmpty() const noexcept { return GetLength() == 0; }
+    size_t Size() const noexcept
+    {
+        if (const Placed* p = AsPlaced()) return p->nLength;
+        const Data* p = AsData();
+        return p ? p->nLength : 0;
+    }
+    bool IsEmpty() const noexcept { return Size() == 0; }
     // Frees the buffer.
     void Empty() noexcept;
 
-    const char* GetString() const noexcept { return m_pData ? m_pData->text : ""; }
+    const char* GetString() const noexcept
+    {
+        if (const Placed* p = AsPlaced()) return p->text;
+        const Data* p = AsData();
+        return p ? p->text : "";
+    }
     operator const char*() const noexcept { return GetString(); }
     std::string_view View() const noexcept { return {GetString(), Size()}; }
     char GetAt(int nIndex) const noexcept { return GetString()[nIndex]; }
@@ -63,33 +75,48 @@ public:
     friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b ? b : ""); }
     friend CString operator+(const CString& a, const CString& b);
 
-    // Placed strings. PlacedSize is the room a text of nLength bytes takes in someone else's
-    // storage, header and terminator included: a multiple of 8, so slots laid one after another
-    // stay aligned. Place makes this string a copy of text written at pSlot (8-byte aligned,
-    // PlacedSize(text.size()) bytes); the string gives up what it held before.
-    static constexpr size_t PlacedSize(size_t nLength) noexcept
-    {
-        return (kHeaderSize + nLength + 1 + 7) & ~size_t(7);
-    }
+    // Placed strings. A slot holds a 32-bit length, the bytes and a terminator; PlacedSize is the
+    // room a text of nLength bytes (at most kMaxPlacedLength) takes, a multiple of 4 so that slots
+    // laid one after another stay aligned. Place makes this string a copy of text written at pSlot
+    // (4-byte aligned, PlacedSize(text.size()) bytes); the string gives up what it held before.
+    static constexpr size_t kMaxPlacedLength = 0xFFFFFFFF;
+    static constexpr size_t PlacedSize(size_t nLength) noexcept { return (kPlacedHeader + nLength + 1 + 3) & ~size_t(3); }
     void Place(char* pSlot, std::string_view text) noexcept;
-    bool IsPlaced() const noexcept { return m_pData && (m_pData->nAlloc & kPlaced) != 0; }
+    bool IsPlaced() const noexcept { return (reinterpret_cast<std::uintptr_t>(m_p) & kPlacedTag) != 0; }
 
 private:
     static constexpr size_t kMaxInt = 0x7FFFFFFF;
-    static constexpr size_t kPlaced = size_t(1) << (sizeof(size_t) * 8 - 1); // in nAlloc
-    static constexpr size_t kHeaderSize = 2 * sizeof(size_t);
+    static constexpr size_t kPlacedHeader = 4;
+    static constexpr std::uintptr_t kPlacedTag = 1; // in m_p: it points to a Placed slot
+    // A heap buffer of the string's own.
     struct Data {
         size_t nLength;
-        size_t nAlloc; // bytes available for text, not counting the terminator; kPlaced marks
-                       // bytes that belong to someone else
+        size_t nAlloc; // bytes available for text, not counting the terminator
         char text[1];
     };
+    // A slot in someone else's storage.
+    struct Placed {
+        std::uint32_t nLength;
+        char text[1];
+    };
+    const Placed* AsPlaced() const noexcept
+    {
+        const auto bits = reinterpret_cast<std::uintptr_t>(m_p);
+        return bits & kPlacedTag ? reinterpret_cast<const Placed*>(bits - kPlacedTag) : nullptr;
+    }
+    Placed* AsPlaced() noexcept { return const_cast<Placed*>(static_cast<const CString*>(this)->AsPlaced()); }
+    const Data* AsData() const noexcept { return IsPlaced() ? nullptr : static_cast<const Data*>(m_p); }
+    Data* AsData() noexcept { return IsPlaced() ? nullptr : static_cast<Data*>(m_p); }
+    // The text's bytes, writable (null when empty).
+    char* Text() noexcept;
+    // Bytes the text may grow to where it is: a placed string only ever shrinks in place.
+    size_t Capacity() const noexcept;
+    void SetLength(size_t nLength) noexcept;
     static Data* Allocate(size_t nAlloc);
-    size_t Capacity() const noexcept { return m_pData ? m_pData->nAlloc & ~kPlaced : 0; }
     // Frees the buffer unless it is placed; the string is then empty.
     void Release() noexcept;
     void Assign(const char* pch, size_t nLength);
     void Reserve(size_t nAlloc);
 
-    Data* m_pData = nullptr;
+    void* m_p = nullptr; // a Data, a Placed slot tagged with kPlacedTag, or null when empty
 };

@@ -43,6 +43,11 @@ void Fill(CExStringList& list, const Lines& lines)
     for (const auto& s : lines) list.AddTail(CString(s));
 }
 
+void Fill(CExStringBatch& batch, const Lines& lines)
+{
+    for (const auto& s : lines) batch.Add(s);
+}
+
 // Exposes the block chain and spare chain so the allocation pattern can be checked.
 struct ProbeList : CExStringList {
     using CExStringList::CExStringList;
@@ -380,7 +385,8 @@ TEST(ExStringList, SortByDigitsPumpsAndForgetsLengths)
 }
 
 // A document of long lines must cost less than 2.5 times its text: a node is two links and a
-// one-pointer string, blocks of nodes share one heap header, and each line is one heap block.
+// one-pointer string, blocks of nodes share one heap header, and each line is one heap block (or
+// a slot in a batch's block).
 TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText)
 {
     static_assert(sizeof(CExStringList::CNode) == 3 * sizeof(void*));
@@ -392,15 +398,27 @@ TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText)
         return mi.uordblks + mi.hblkhd;
     };
     const std::string line = std::string(78, 'x') + "\r\n";
-    const size_t before = inUse();
-    {
-        CExStringList list;
-        for (int i = 0; i < 100000; ++i) list.AddTail(line.c_str());
-        const double ratio = static_cast<double>(inUse() - before) / (100000.0 * 80);
-        EXPECT_LE(ratio, 2.5);
-        EXPECT_GE(ratio, 1.0); // the measurement saw the lines at all
+    // One line at a time, and in batches of 5,000 reserved lines as a paste brings them.
+    for (const bool bBatches : {false, true}) {
+        const size_t before = inUse();
+        {
+            CExStringList list;
+            for (int i = 0; i < 100000; i += 5000) {
+                if (!bBatches) {
+                    for (int j = 0; j < 5000; ++j) list.AddTail(line.c_str());
+                    continue;
+                }
+                CExStringBatch batch;
+                batch.Reserve(5000, 5000 * line.size());
+                for (int j = 0; j < 5000; ++j) batch.Add(line);
+                list.AddTail(batch);
+            }
+            const double ratio = static_cast<double>(inUse() - before) / (100000.0 * 80);
+            EXPECT_LE(ratio, 2.5) << bBatches;
+            EXPECT_GE(ratio, 1.0) << bBatches; // the measurement saw the lines at all
+        }
+        EXPECT_LE(inUse(), before + 4096) << bBatches; // RemoveAll gave it all back
     }
-    EXPECT_LE(inUse(), before + 4096); // RemoveAll gave it all back
 #endif
 }
 
@@ -484,6 +502,103 @@ TEST(ExStringList, SerializeLoadFailsCleanly)
         EXPECT_EQ(list.GetCount(), 1) << c.name;
         EXPECT_EQ(list.Blocks(), 1) << c.name;
     }
+}
+
+TEST(ExStringList, BatchJoinsTheTailWhole)
+{
+    ProbeList list;
+    Fill(list, {"a\r\n"});
+    CExStringBatch batch;
+    const Lines lines{"b\r\n", "", std::string("c\0d", 3), std::string(5000, 'x'), "last"};
+    Fill(batch, lines);
+    EXPECT_EQ(batch.GetCount(), lines.size());
+    list.AddTail(batch);
+    EXPECT_TRUE(batch.IsEmpty());
+    Lines expected{"a\r\n"};
+    expected.insert(expected.end(), lines.begin(), lines.end());
+    EXPECT_EQ(Contents(list), expected);
+    EXPECT_EQ(ContentsBackwards(list), expected);
+    EXPECT_EQ(list.GetCount(), 6);
+    EXPECT_EQ(list.GetTail(), "last");
+
+    // An emptied batch adds nothing and can be filled again; an empty list takes a batch too.
+    list.AddTail(batch);
+    EXPECT_EQ(list.GetCount(), 6);
+    Fill(batch, {"again"});
+    list.AddTail(batch);
+    EXPECT_EQ(list.GetTail(), "again");
+    ProbeList fresh;
+    Fill(batch, {"1", "2"});
+    fresh.AddTail(batch);
+    EXPECT_EQ(Contents(fresh), (Lines{"1", "2"}));
+    EXPECT_EQ(ContentsBackwards(fresh), (Lines{"1", "2"}));
+
+    // Nodes reserved and not used become the list's spares, the first of them coming off first.
+    ProbeList spares;
+    CExStringBatch reserved;
+    reserved.Reserve(10, 100);
+    Fill(reserved, {"x", "y", "z"});
+    spares.AddTail(reserved);
+    EXPECT_EQ(spares.Spare(), 7);
+    const int nBlocks = spares.Blocks();
+    POSITION first = spares.AddTail("w");
+    for (int i = 0; i < 6; ++i) spares.AddTail("v");
+    EXPECT_EQ(spares.Blocks(), nBlocks);
+    EXPECT_EQ(spares.Spare(), 0);
+    EXPECT_EQ(spares.GetAt(first), "w");
+
+    list.RemoveAll();
+    EXPECT_EQ(list.Blocks(), 0);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+// Lines that came in a batch behave as any other: the operations that change, move or remove
+// them never touch the list's blocks wrongly (the sanitizer builds would see a bad free or a read
+// of freed memory), and what leaves the list stays valid after RemoveAll.
+TEST(ExStringList, BatchLinesBehaveAsAnyOther)
+{
+    CExStringList list;
+    CExStringBatch batch;
+    Fill(batch, {"19\r\n", "2\r\n", "abc\r\n", "07\r\n", "tail"});
+    list.AddTail(batch);
+
+    list.SetAt(list.FindIndex(2), "a line longer than the one it replaces\r\n");
+    list.SetAt(list.FindIndex(1), "3");
+    list.GetAt(list.FindIndex(0)) += "more";
+    EXPECT_EQ(list.GetMaxLength(), 40);
+    EXPECT_EQ(list.GetTotalLength(), 8 + 1 + 40 + 4 + 4);
+    CString head = list.RemoveHead();
+    CString tail = list.RemoveTail();
+    CString copy = list.GetHead();
+    list.RemoveAt(list.GetHeadPosition());
+    EXPECT_EQ(Contents(list), (Lines{"a line longer than the one it replaces\r\n", "07\r\n"}));
+    list.InsertBefore(list.GetTailPosition(), "5");
+    list.SortByDigits(2, TRUE);
+    EXPECT_EQ(Contents(list), (Lines{"a line longer than the one it replaces\r\n", "07\r\n", "5"}));
+    EXPECT_EQ(ContentsBackwards(list), Contents(list));
+
+    CExStringList other;
+    other.AddTail(&list);
+    other.AddTail(std::move(list.GetHead()));
+    const std::string stored = Stored(other);
+    CExStringList loaded;
+    CArchive ar(stored);
+    loaded.Serialize(ar);
+    list.RemoveAll();
+
+    EXPECT_EQ(head, "19\r\nmore");
+    EXPECT_EQ(tail, "tail");
+    EXPECT_EQ(copy, "3");
+    EXPECT_EQ(Contents(other), (Lines{"a line longer than the one it replaces\r\n", "07\r\n", "5",
+                                      "a line longer than the one it replaces\r\n"}));
+    EXPECT_EQ(Contents(loaded), Contents(other));
+
+    // A batch that no list took frees its lines by itself.
+    CExStringBatch dropped;
+    Fill(dropped, {"never", "taken"});
+    dropped.RemoveAll();
+    EXPECT_TRUE(dropped.IsEmpty());
+    Fill(dropped, {"left for the destructor"});
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,110 @@ TEST(CString, Comparisons)
         EXPECT_EQ(sign(CString(c.b).CompareNoCase(c.a)), -c.cmpNoCase) << c.a << " " << c.b;
     }
     EXPECT_EQ(CString("").Compare(nullptr), 0);
+}
+
+// Storage that someone else owns, as a list's block would be: aligned, freed by its owner.
+struct Storage {
+    explicit Storage(size_t nBytes) : words(new std::uint64_t[(nBytes + 7) / 8]) {}
+    char* Bytes() { return reinterpret_cast<char*>(words.get()); }
+    std::unique_ptr<std::uint64_t[]> words;
+};
+
+TEST(CString, PlacedSlotsHoldTheTextAndStayAligned)
+{
+    for (size_t n : {0u, 1u, 7u, 8u, 9u, 100u}) {
+        const size_t nSlot = CString::PlacedSize(n);
+        EXPECT_EQ(nSlot % 4, 0u) << n;
+        EXPECT_GE(nSlot, n + 1) << n;
+        EXPECT_LE(nSlot, n + CString::PlacedSize(0)) << n; // the most a line takes beyond its bytes
+    }
+    // Two strings placed one after another in the same storage keep their own bytes.
+    const std::string a("a\0b\r\n", 5), b(100, 'x');
+    Storage storage(CString::PlacedSize(a.size()) + CString::PlacedSize(b.size()));
+    CString s, t;
+    s.Place(storage.Bytes(), a);
+    t.Place(storage.Bytes() + CString::PlacedSize(a.size()), b);
+    EXPECT_TRUE(s.IsPlaced());
+    EXPECT_EQ(s.View(), a);
+    EXPECT_EQ(s.GetString()[5], '\0');
+    EXPECT_EQ(t.View(), b);
+    EXPECT_EQ(t.GetLength(), 100);
+    CString empty;
+    Storage one(CString::PlacedSize(0));
+    empty.Place(one.Bytes(), {});
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_STREQ(empty.GetString(), "");
+}
+
+// Whatever is done to a placed string, it never frees the storage (a free of a pointer into it
+// would be caught by the sanitizers), and nothing made from it points into the storage once the
+// owner has freed it.
+TEST(CString, PlacedStringsNeverOutliveTheirStorage)
+{
+    auto storage = std::make_unique<Storage>(CString::PlacedSize(6));
+    CString placed;
+    placed.Place(storage->Bytes(), "line\r\n");
+
+    CString copy(placed);
+    CString assigned;
+    assigned = placed;
+    CString moved(std::move(placed));
+    EXPECT_TRUE(placed.IsEmpty()); // NOLINT(bugprone-use-after-move): a moved-from string is empty
+    CString movedAssigned("old");
+    CString second;
+    second.Place(storage->Bytes(), "line\r\n");
+    movedAssigned = std::move(second);
+    for (const CString* p : {&copy, &assigned, &moved, &movedAssigned}) EXPECT_FALSE(p->IsPlaced());
+
+    // Growing takes a buffer of its own.
+    CString grown;
+    grown.Place(storage->Bytes(), "line\r\n");
+    grown += "more";
+    EXPECT_FALSE(grown.IsPlaced());
+    CString longer;
+    longer.Place(storage->Bytes(), "ab");
+    longer = "longer than the slot";
+    EXPECT_FALSE(longer.IsPlaced());
+    CString buffer;
+    buffer.Place(storage->Bytes(), "ab");
+    std::strcpy(buffer.GetBuffer(20), "twenty bytes of room");
+    buffer.ReleaseBuffer();
+    EXPECT_FALSE(buffer.IsPlaced());
+    CString emptied;
+    emptied.Place(storage->Bytes(), "ab");
+    emptied.Empty();
+    EXPECT_TRUE(emptied.IsEmpty());
+    {
+        CString gone; // destroyed while placed
+        gone.Place(storage->Bytes(), "ab");
+    }
+
+    storage.reset();
+    for (const CString* p : {&copy, &assigned, &moved, &movedAssigned}) EXPECT_EQ(*p, "line\r\n");
+    EXPECT_EQ(grown, "line\r\nmore");
+    EXPECT_EQ(longer, "longer than the slot");
+    EXPECT_EQ(buffer, "twenty bytes of room");
+}
+
+TEST(CString, PlacedStringsChangeInPlaceWhileTheyFit)
+{
+    Storage storage(CString::PlacedSize(10));
+    CString s;
+    s.Place(storage.Bytes(), "0123456789");
+    s = "abc";
+    EXPECT_TRUE(s.IsPlaced());
+    EXPECT_EQ(s, "abc");
+    s = s.GetString() + 1; // its own tail
+    EXPECT_EQ(s, "bc");
+    char* p = s.GetBuffer(2);
+    p[0] = 'x';
+    s.ReleaseBuffer();
+    EXPECT_TRUE(s.IsPlaced());
+    EXPECT_EQ(s, "xc");
+    s.GetBufferSetLength(1);
+    EXPECT_EQ(s, "x");
+    s.ReleaseBuffer(50); // never past what the slot holds
+    EXPECT_LE(s.Size(), 10u);
 }
 
 } // namespace
