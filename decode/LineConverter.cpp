@@ -75,23 +75,14 @@ size_t CLineConverter::BlockEnd(const char* text, size_t size, size_t nWant, boo
     return size;
 }
 
-std::span<char> CLineConverter::NextRaw(char*& line, char* end, bool bLfLines)
+std::span<char> CLineConverter::WithCr(const char* raw, size_t length)
 {
-    char* lf = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-    char* next = lf ? lf + 1 : end;
-    char* raw = line;
-    size_t length = static_cast<size_t>(next - line);
-    line = next;
-    if (bLfLines && lf && (lf == raw || lf[-1] != '\r')) {
-        // Read as if the bare LF were CR LF, so soft line breaks and continuations join.
-        if (m_crlfLine.size() < length + 2) m_crlfLine.resize(length + 2);
-        std::memcpy(m_crlfLine.data(), raw, length - 1);
-        m_crlfLine[length - 1] = '\r';
-        m_crlfLine[length] = '\n';
-        raw = m_crlfLine.data();
-        ++length;
-    }
-    return {raw, length};
+    // Read as if the bare LF were CR LF, so soft line breaks and continuations join.
+    if (m_crlfLine.size() < length + 2) m_crlfLine.resize(length + 2);
+    std::memcpy(m_crlfLine.data(), raw, length - 1);
+    m_crlfLine[length - 1] = '\r';
+    m_crlfLine[length] = '\n';
+    return {m_crlfLine.data(), length + 1};
 }
 
 void CLineConverter::Convert(char* text, size_t size, bool bLfLines, bool bLast, CByteBuffer& out)

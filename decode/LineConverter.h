@@ -8,6 +8,7 @@
 #include "LineJoiner.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -76,7 +77,17 @@ public:
 
 private:
     // The next raw line of [line, end) (moving line past it), with its CR put in for bLfLines.
-    std::span<char> NextRaw(char*& line, char* end, bool bLfLines);
+    std::span<char> NextRaw(char*& line, char* end, bool bLfLines)
+    {
+        char* lf = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        char* raw = line;
+        line = lf ? lf + 1 : end;
+        const size_t length = static_cast<size_t>(line - raw);
+        if (bLfLines && lf && (lf == raw || lf[-1] != '\r')) return WithCr(raw, length);
+        return {raw, length};
+    }
+    // A line ending in a bare LF, copied with a CR before the LF.
+    std::span<char> WithCr(const char* raw, size_t length);
     // Converts a logical line; the result is the line itself or one of the converter's buffers.
     std::string_view Logical(std::span<char> line);
 
