@@ -1,6 +1,7 @@
 // Clipboard benchmark, one run, ratios against peers on the same input:
 //   paste  — the Quoted-printable mail corpus pasted through the Shift_JIS target (Edit > Paste)
-//            vs `vuxconv --to=sjis` on the same file (run as a process, output to /dev/null);
+//            vs `vuxconv --to=sjis` on the same file (run as a process, output to /dev/null); the
+//            original lines are checked against the pasted text;
 //   copy   — the converted list copied (Edit > Copy) vs building the same clipboard data directly
 //            from one buffer that already holds the text;
 //   paints — the longest time the view went without a paint during that copy, while a timer asks
@@ -113,6 +114,15 @@ int main(int argc, char* argv[])
         std::printf("pasted %lld bytes: %d original lines, %d converted lines\n", (long long)text.size(),
                     pDoc->m_list[0].GetCount(), pDoc->m_list[1].GetCount());
         Report("paste", Seconds(nOurs), Seconds(nPeer), 1.5);
+        // The original lines put back together are the pasted text (the copy below checks the
+        // converted ones).
+        QByteArray original;
+        original.reserve(text.size());
+        for (POSITION pos = pDoc->m_list[0].GetHeadPosition(); pos;) {
+            const CString& line = pDoc->m_list[0].GetNext(pos);
+            original.append(line.GetString(), qsizetype(line.Size()));
+        }
+        std::printf("original lines %s the pasted text\n", original == text ? "equal to" : "DIFFERENT FROM");
     }
 
     // Copy of the converted list vs the same clipboard data built from one buffer.
