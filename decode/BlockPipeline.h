@@ -1,6 +1,7 @@
 // Blocks of work done on worker threads and handed back in the order they came: the caller's
 // thread cuts its input into blocks (runs of whole logical lines, so each converts on its own)
-// and submits them, up to four workers convert them, and the caller takes the results in order.
+// and submits them, worker threads convert them (by default one per core, at most four), and the
+// caller takes the results in order.
 // An input that is one block is done on the caller's thread without starting a thread. vuxconv
 // streams files through it; the paste converts the clipboard's text through it.
 #pragma once
