@@ -147,6 +147,21 @@ void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
     EndFile();
 }
 
+// Reads into the buffer's spare room until it holds at least `limit` bytes or the input ends.
+void CConvPipeline::FillTo(int fd, const std::string& name, CByteBuffer& in, size_t limit, uint64_t& done)
+{
+    while (!m_bEof && in.Size() < limit) {
+        const ssize_t n = ::read(fd, in.Data() + in.Size(), in.Capacity() - 1 - in.Size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw SystemError("read", name, errno);
+        }
+        if (n == 0) m_bEof = true;
+        in.Resize(in.Size() + static_cast<size_t>(n));
+        done += static_cast<uint64_t>(n);
+    }
+}
+
 // Reads up to a cut after which a new logical line begins (or to the end of the input).
 bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uint64_t& done)
 {
@@ -157,18 +172,7 @@ bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uin
     m_carry.Clear();
     size_t scanned = 0; // bytes of `in` known to hold no cut
     for (;;) {
-        // Fill the block.
-        while (!m_bEof && in.Size() < kBlockSize) {
-            const size_t room = in.Capacity() - 1 - in.Size();
-            const ssize_t n = ::read(fd, in.Data() + in.Size(), room);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw SystemError("read", name, errno);
-            }
-            if (n == 0) m_bEof = true;
-            in.Resize(in.Size() + static_cast<size_t>(n));
-            done += static_cast<uint64_t>(n);
-        }
+        FillTo(fd, name, in, kBlockSize, done);
         char* const data = in.Data();
         if (!m_bModeKnown) {
             // The first line end of the file decides: a bare LF means the whole file has LF lines.
@@ -198,17 +202,7 @@ bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uin
         // One logical line fills the whole block: read on, with room for more.
         scanned = in.Size();
         in.Reserve(in.Size() * 2 + 1);
-        const size_t target = in.Capacity() - 1;
-        while (!m_bEof && in.Size() < target) {
-            const ssize_t n = ::read(fd, in.Data() + in.Size(), target - in.Size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw SystemError("read", name, errno);
-            }
-            if (n == 0) m_bEof = true;
-            in.Resize(in.Size() + static_cast<size_t>(n));
-            done += static_cast<uint64_t>(n);
-        }
+        FillTo(fd, name, in, in.Capacity() - 1, done);
         if (scanned > 0) --scanned; // the line end may have been the last byte looked at
     }
 }

@@ -43,6 +43,7 @@ public:
 
 private:
     bool ReadBlock(int fd, const std::string& name, Block& block, uint64_t& done);
+    void FillTo(int fd, const std::string& name, CByteBuffer& in, size_t limit, uint64_t& done);
     void Work(Block& block, CLineConverter& converter);
     void Emit(Block& block);
     void EndFile();
