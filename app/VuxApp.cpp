@@ -7,6 +7,10 @@
 #include "VuxResources.h"
 #include "VuxView.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // The welcome lines in Shift_JIS: "デコードしたいデータをCut＆Pasteで貼り付けてね",
 // "細かい設定はツールメニューのオプションで指定して", "しかしなんですなぁ(*>*;)☆＼(--;".
 // "＆" and "＼" are the full-width characters 0x81 0x95 and 0x81 0x5F.
@@ -35,6 +39,13 @@ END_MESSAGE_MAP()
 CVuxApp::CVuxApp()
 {
     AfxSetResources(&VuxResources());
+#if defined(__GLIBC__)
+    // A paste keeps its lines in blocks of a few hundred kilobytes, filled by several threads at
+    // once. Taken as a mapping each, every block would stall the other threads' page faults while
+    // the process's address space changes; from the heap they do not. RemoveAll gives the heap's
+    // free memory back.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 CVuxApp::~CVuxApp() = default;

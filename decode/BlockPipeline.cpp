@@ -10,6 +10,12 @@ unsigned CBlockPipeline::DefaultWorkers() noexcept
     return cores > kMaxWorkers ? kMaxWorkers : cores > 1 ? cores : 0;
 }
 
+unsigned CBlockPipeline::WorkersBesideCaller() noexcept
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? cores - 1 : 0;
+}
+
 CBlockPipeline::CBlockPipeline(WorkFunction work, unsigned nWorkers, bool bCallerHelps)
     : m_work(std::move(work)), m_nWorkers(nWorkers), m_bCallerHelps(bCallerHelps)
 {

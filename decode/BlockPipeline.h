@@ -48,6 +48,8 @@ public:
 
     // The machine's cores, at most four; none on a single core (the caller's thread does it all).
     static unsigned DefaultWorkers() noexcept;
+    // One fewer than the machine's cores: with a helping caller every core converts.
+    static unsigned WorkersBesideCaller() noexcept;
     unsigned WorkerCount() const noexcept { return m_nWorkers; }
     unsigned SlotCount() const noexcept { return m_nWorkers + 1; }
     unsigned CallerSlot() const noexcept { return m_nWorkers; }

@@ -164,7 +164,11 @@ void CExStringList::AddTail(CExStringBatch& batch)
     batch.m_pHead->pPrev = m_pNodeTail;
     if (m_pNodeTail) m_pNodeTail->pNext = batch.m_pHead; else m_pNodeHead = batch.m_pHead;
     m_pNodeTail = batch.m_pTail;
+    const bool bWasEmpty = m_nCount == 0;
     m_nCount += static_cast<int>(batch.m_nCount);
+    if (bWasEmpty || m_nMaxLength != -1) m_nMaxLength = std::max(m_nMaxLength, batch.m_nMaxLength);
+    if (bWasEmpty || m_nMinLength != -1)
+        m_nMinLength = m_nMinLength == -1 ? batch.m_nMinLength : std::min(m_nMinLength, batch.m_nMinLength);
 
     // Nodes the batch did not use become spares, the first of them coming off first.
     while (batch.m_pNodeEnd != batch.m_pNextNode)
@@ -182,6 +186,7 @@ void CExStringList::AddTail(CExStringBatch& batch)
     adopt(m_pTextBlocks, batch.m_pTextBlocks);
     batch.m_pHead = batch.m_pTail = nullptr;
     batch.m_nCount = 0;
+    batch.m_nMaxLength = batch.m_nMinLength = -1;
     batch.m_pNextNode = batch.m_pNodeEnd = nullptr;
     batch.m_pNextText = batch.m_pTextEnd = nullptr;
 }
@@ -388,6 +393,7 @@ void CExStringBatch::RemoveAll() noexcept
     m_pNodeBlocks = m_pTextBlocks = nullptr;
     m_pHead = m_pTail = nullptr;
     m_nCount = 0;
+    m_nMaxLength = m_nMinLength = -1;
     m_pNextNode = m_pNodeEnd = nullptr;
     m_pNextText = m_pTextEnd = nullptr;
 }
@@ -437,4 +443,7 @@ void CExStringBatch::Add(std::string_view line)
     if (m_pTail) m_pTail->pNext = pNode; else m_pHead = pNode;
     m_pTail = pNode;
     ++m_nCount;
+    const int nLength = line.size() > INT_MAX ? INT_MAX : static_cast<int>(line.size());
+    if (nLength > m_nMaxLength) m_nMaxLength = nLength;
+    if (m_nMinLength == -1 || nLength < m_nMinLength) m_nMinLength = nLength;
 }

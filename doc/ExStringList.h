@@ -64,8 +64,10 @@ public:
     void AddHead(const CExStringList* pNewList);
     void AddTail(const CExStringList* pNewList);
     // Moves every line of the batch behind the existing lines, keeping their order, with the
-    // blocks that hold them; the batch is empty afterwards. Nothing is copied. Throws
-    // std::bad_alloc, leaving both as they were, when the count would pass the int range.
+    // blocks that hold them; the batch is empty afterwards. Nothing is copied. The batch measured
+    // its lines as they came: the remembered lengths take them in as a walk over them would,
+    // unless they are unknown (-1) while the list holds lines, which a later walk must see too.
+    // Throws std::bad_alloc, leaving both as they were, when the count would pass the int range.
     void AddTail(CExStringBatch& batch);
 
     // A NULL position means AddHead / AddTail.
@@ -166,6 +168,8 @@ private:
     CNode* m_pHead = nullptr;
     CNode* m_pTail = nullptr;
     size_t m_nCount = 0;
+    int m_nMaxLength = -1; // of the lines added (-1: none), capped as GetLength is
+    int m_nMinLength = -1;
     CExPlex* m_pNodeBlocks = nullptr; // newest first, as in a list
     CExPlex* m_pTextBlocks = nullptr;
     CNode* m_pNextNode = nullptr;     // the unused rest of the newest node block

@@ -112,7 +112,10 @@ void CVuxView::RecalcExtent()
     IndexLines(list);
     m_longLines.clear();
     if (m_nLineCount != 0) {
-        m_nMaxLineLength = list.GetMaxLength();
+        // Every command that changes a list empties it with RemoveAll first, which forgets the
+        // remembered length, and refills it: a list filled from batches already knows its longest
+        // line, any other is walked once here.
+        m_nMaxLineLength = list.GetCachedMaxLength();
         m_nTotalWidth = ExtentWidth(m_nMaxLineLength, nCharWidth);
         m_nTotalHeight = ExtentHeight(m_nLineCount, nLineHeight);
     } else {
@@ -139,13 +142,8 @@ void CVuxView::ReadFontMetrics()
 void CVuxView::IndexLines(const CExStringList& list)
 {
     m_lineIndex.clear();
-    m_lineIndex.reserve(static_cast<size_t>(list.GetCount() / kLineIndexStep + 1));
-    int n = 0;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; ++n) {
-        if (n % kLineIndexStep == 0)
-            m_lineIndex.push_back(pos);
-        list.GetNext(pos);
-    }
+    if (list.GetCount() != 0)
+        m_lineIndex.push_back(list.GetHeadPosition());
     m_pIndexedList = &list;
     m_nIndexedCount = list.GetCount();
     m_posIndexedHead = list.GetHeadPosition();
@@ -166,7 +164,14 @@ POSITION CVuxView::FindLine(const CExStringList& list, int nIndex)
                           m_posIndexedHead == list.GetHeadPosition() &&
                           m_posIndexedTail == list.GetTailPosition() && !m_lineIndex.empty();
     if (bIndexed) {
-        const size_t nSlot = std::min(static_cast<size_t>(nIndex / kLineIndexStep), m_lineIndex.size() - 1);
+        // The index grows as far as paints have needed it, so an update walks nothing.
+        const size_t nSlot = static_cast<size_t>(nIndex / kLineIndexStep);
+        while (m_lineIndex.size() <= nSlot) {
+            POSITION next = m_lineIndex.back();
+            for (int i = 0; i < kLineIndexStep; ++i)
+                list.GetNext(next);
+            m_lineIndex.push_back(next);
+        }
         pos = m_lineIndex[nSlot];
         nAt = static_cast<int>(nSlot) * kLineIndexStep;
         if (m_nTopIndex >= 0 && std::abs(nIndex - m_nTopIndex) < nIndex - nAt) {

@@ -114,8 +114,8 @@ private:
     void LoadDisplayFont();
     // Reads tmHeight and tmAveCharWidth of m_font into m_tm without waiting for a paint.
     void ReadFontMetrics();
-    // Notes the position of every kLineIndexStep-th line of the shown list (one walk, at an
-    // update, beside the one that finds the longest line).
+    // Starts noting the position of every kLineIndexStep-th line of the shown list: the head now,
+    // the others as paints reach them.
     void IndexLines(const CExStringList& list);
     // The position of line nIndex of the shown list, reached from the nearest noted line or the
     // line found by the last paint, so that a paint walks a few lines at most; null past the end.
@@ -135,9 +135,10 @@ private:
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
                                CExStringList& list);
 
-    // Where a paint starts its walk: every kLineIndexStep-th line of the shown list as the last
-    // update found it, and the first line drawn by the last paint. They are trusted only while the
-    // list is the one noted, with the same count and the same ends; every update notes them anew.
+    // Where a paint starts its walk: every kLineIndexStep-th line of the shown list as far as
+    // paints have reached since the last update, and the first line drawn by the last paint. They
+    // are trusted only while the list is the one noted, with the same count and the same ends;
+    // every update starts them anew.
     static constexpr int kLineIndexStep = 256;
     // A line longer than kLongLine bytes is drawn in pieces of about kLinePiece bytes, cut at
     // character boundaries; where each piece starts (byte offset, pixels from the line's start) is

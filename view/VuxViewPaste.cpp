@@ -10,6 +10,7 @@
 #include "Clipboard.h"
 #include "LineConverter.h"
 #include "ProfileKeys.h"
+#include "TextScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +29,7 @@ constexpr size_t kBlockBytes = 1 << 18; // as vuxconv's blocks: in cache while c
 struct CPasteBlock : CBlockPipeline::CBlock {
     std::string_view text; // in the clipboard's bytes, which stay put until the paste ends
     bool bLast = false;
+    bool bEndsText = false; // a zero byte ends the text inside this block
     CExStringBatch original;
     CExStringBatch converted;
 };
@@ -36,43 +38,39 @@ struct CPasteBlock : CBlockPipeline::CBlock {
 struct CPasteWorker {
     explicit CPasteWorker(const LineSteps& steps) : converter(steps) {}
     CLineConverter converter;
-    CByteBuffer scratch;      // the block's text, decoded in place
-    CByteBuffer out;          // its logical lines, converted
-    std::vector<size_t> ends; // where each of them ends in out
+    CByteBuffer scratch; // the block's text, decoded in place
 };
 
 void ConvertBlock(CPasteBlock& block, CPasteWorker& worker)
 {
+    // The text ends at its first zero byte, which nobody has looked for yet: the block's own
+    // bytes are read for it here, in parallel with the other blocks. A block cut short that way
+    // is the text's last.
+    const CTextExtent extent = ScanText(block.text.data(), block.text.size());
+    if (extent.nLength != block.text.size()) {
+        block.text = block.text.substr(0, extent.nLength);
+        block.bEndsText = block.bLast = true;
+    }
     const char* const pText = block.text.data();
     const size_t nSize = block.text.size();
+    if (nSize == 0) return;
 
-    // Lines are cut after each LF; CR is an ordinary byte. Each raw line is stored as it came,
-    // before anything decodes it.
-    const size_t nLines = size_t(std::count(pText, pText + nSize, '\n')) + (pText[nSize - 1] != '\n');
+    // Lines are cut after each LF; CR is an ordinary byte. A logical line is never longer than
+    // the raw lines it joins, so the raw lines bound both lists' room.
+    const size_t nLines = extent.nLineFeeds + (pText[nSize - 1] != '\n');
     block.original.Reserve(nLines, nSize);
+    block.converted.Reserve(nLines, nSize);
 
-    // The logical lines are decoded in a copy: the clipboard's bytes are not ours to change. Held
-    // text at the end of the last block (its last line ended in a soft line break) is not lost.
+    // The logical lines are decoded in a copy: the clipboard's bytes are not ours to change. Each
+    // raw line is stored as it came, before anything decodes it. Held text at the end of the last
+    // block (its last line ended in a soft line break) is not lost.
     worker.scratch.Clear();
     worker.scratch.Reserve(nSize + 1);
     worker.scratch.Append(pText, nSize);
-    worker.out.Clear();
-    worker.out.Reserve(nSize + 1); // decoding never lengthens a line
-    worker.ends.clear();
     worker.converter.ConvertLines(
         worker.scratch.Data(), nSize, false, block.bLast,
-        [&worker](std::string_view line) {
-            worker.out.Append(line.data(), line.size());
-            worker.ends.push_back(worker.out.Size());
-        },
+        [&block](std::string_view line) { block.converted.Add(line); },
         [&block](std::string_view raw) { block.original.Add(raw); });
-
-    block.converted.Reserve(worker.ends.size(), worker.out.Size());
-    size_t nFrom = 0;
-    for (const size_t nEnd : worker.ends) {
-        block.converted.Add({worker.out.Data() + nFrom, nEnd - nFrom});
-        nFrom = nEnd;
-    }
 }
 
 } // namespace
@@ -87,8 +85,8 @@ void CVuxView::OnEditPaste()
     // The text is taken before anything of the document goes: a clipboard that cannot be had
     // leaves the document, its display choice and its modified flag as they were.
     CClipboardScope clipboard;
-    QByteArray text;
-    if (!clipboard.Open(this) || GetClipboardText(text) == ClipboardRead::Unavailable) {
+    QByteArray text; // up to its first zero byte, which the blocks' conversion looks for
+    if (!clipboard.Open(this) || GetClipboardBytes(text) == ClipboardRead::Unavailable) {
         clipboard.Close();
         MessageBox(kCannotOpenClipboard);
         return;
@@ -109,7 +107,7 @@ void CVuxView::OnEditPaste()
         [&workers](CBlockPipeline::CBlock& block, unsigned nSlot) {
             ConvertBlock(static_cast<CPasteBlock&>(block), *workers[nSlot]);
         },
-        CBlockPipeline::DefaultWorkers(), true);
+        CBlockPipeline::WorkersBesideCaller(), true);
     for (unsigned i = 0; i < pipeline.SlotCount(); ++i) workers.push_back(std::make_unique<CPasteWorker>(steps));
     const CLineConverter& cutter = workers[pipeline.CallerSlot()]->converter;
 
@@ -129,6 +127,7 @@ void CVuxView::OnEditPaste()
         auto& block = static_cast<CPasteBlock&>(*done);
         original.AddTail(block.original);
         converted.AddTail(block.converted);
+        if (block.bEndsText) break; // what follows the zero byte is not text
     }
     clipboard.Close();
 

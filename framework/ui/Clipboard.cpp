@@ -129,7 +129,7 @@ BOOL EmptyClipboard()
     return TRUE;
 }
 
-ClipboardRead GetClipboardText(QByteArray& text)
+ClipboardRead GetClipboardBytes(QByteArray& text)
 {
     if (!g_bOpen) return ClipboardRead::Unavailable;
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -139,10 +139,7 @@ ClipboardRead GetClipboardText(QByteArray& text)
 
     const QString sjis = ShiftJisFormat(formats);
     if (!sjis.isEmpty()) {
-        QByteArray bytes = pData->data(sjis);
-        const qsizetype nZero = bytes.indexOf('\0');
-        if (nZero >= 0) bytes.truncate(nZero);
-        text = std::move(bytes);
+        text = pData->data(sjis);
         return ClipboardRead::Text;
     }
     if (!pData->hasText()) return ClipboardRead::NoText;

@@ -30,8 +30,10 @@ enum class ClipboardRead {
     NoText,      // the clipboard holds no text (empty, or an image only)
     Unavailable, // not open, or its owner does not answer (on X11 after the toolkit's wait)
 };
-// Takes the CF_TEXT of the open clipboard into text (up to its first zero byte).
-ClipboardRead GetClipboardText(QByteArray& text);
+// Takes the CF_TEXT of the open clipboard into bytes. The text is what comes before the first
+// zero byte: the caller cuts it there, as it reads the bytes anyway (a search here would read all
+// of a large text once more, on one thread).
+ClipboardRead GetClipboardBytes(QByteArray& bytes);
 
 // A zero-filled block of nBytes for outgoing text. FALSE, with block untouched, when nBytes is
 // more than the clipboard takes (SetClipboardTextLimit) or the memory cannot be had.

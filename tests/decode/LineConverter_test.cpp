@@ -1,5 +1,7 @@
 #include "LineConverter.h"
 
+#include "BlockConversion.h"
+
 #include "DecodeQP.h"
 #include "DecodeURL.h"
 #include "LineJoiner.h"
@@ -14,31 +16,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-struct Converted {
-    Lines raw;
-    Lines logical;
-};
-
-// Converts text in blocks cut by BlockEnd (each nWant bytes or so), each block by the next of two
-// converters in turn, as worker threads would; nWant 0 converts it whole.
-Converted InBlocks(const std::string& input, const LineSteps& steps, bool bLfLines, size_t nWant)
-{
-    CLineConverter converters[2] = {CLineConverter(steps), CLineConverter(steps)};
-    Converted out;
-    std::string text = input;
-    for (size_t nPos = 0, nBlock = 0; nPos != text.size(); ++nBlock) {
-        const size_t n = nWant ? converters[0].BlockEnd(text.data() + nPos, text.size() - nPos, nWant, bLfLines)
-                               : text.size() - nPos;
-        std::string block = text.substr(nPos, n); // with a writable byte after it
-        nPos += n;
-        converters[nBlock % 2].ConvertLines(
-            block.data(), n, bLfLines, nPos == text.size(),
-            [&](std::string_view line) { out.logical.emplace_back(line); },
-            [&](std::string_view raw) { out.raw.emplace_back(raw); });
-    }
-    return out;
-}
 
 TEST(CLineConverter, BlocksEndWhereNoLogicalLineGoesOn)
 {
@@ -86,12 +63,12 @@ TEST(CLineConverter, BlocksConvertAsTheWholeText)
             steps.bJis = rng() % 2;
             steps.bRestoreEsc = rng() % 4 == 0;
             const bool bLfLines = rng() % 3 == 0;
-            const Converted whole = InBlocks(text, steps, bLfLines, 0);
+            const ConvertedLines whole = ConvertInBlocks(text, steps, bLfLines, 0);
             std::string rejoined;
             for (const std::string& raw : whole.raw) rejoined += raw;
             ASSERT_EQ(rejoined, text) << trial;
             for (const size_t nWant : {1u, 7u, 40u}) {
-                const Converted blocks = InBlocks(text, steps, bLfLines, nWant);
+                const ConvertedLines blocks = ConvertInBlocks(text, steps, bLfLines, nWant);
                 ASSERT_EQ(blocks.raw, whole.raw) << int(decode) << " trial " << trial << " want " << nWant;
                 ASSERT_EQ(blocks.logical, whole.logical) << int(decode) << " trial " << trial << " want " << nWant;
             }
@@ -131,7 +108,7 @@ TEST(CLineConverter, GivesTheLinesOfTheLineByLineDecoding)
             }
             if (auto last = joiner.Finish()) decode(*last);
 
-            ASSERT_EQ(InBlocks(text, steps, false, 16).logical, expected) << bUrl << " trial " << trial;
+            ASSERT_EQ(ConvertInBlocks(text, steps, false, 16).logical, expected) << bUrl << " trial " << trial;
         }
     }
 }

@@ -552,6 +552,38 @@ TEST(ExStringList, BatchJoinsTheTailWhole)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+// A batch's lines count as walked: a list filled from batches knows its longest and shortest
+// lines without a walk, while lines that no walk has seen are never hidden by a batch.
+TEST(ExStringList, BatchLinesTakenIntoTheRememberedLengths)
+{
+    CExStringList list;
+    CExStringBatch batch;
+    Fill(batch, {"abc", "abcdefg", "ab"});
+    list.AddTail(batch);
+    EXPECT_EQ(list.GetCachedMaxLength(), 7);
+    EXPECT_EQ(list.GetCachedMinLength(), 2);
+    Fill(batch, {"a", "abcdefghij"});
+    list.AddTail(batch);
+    EXPECT_EQ(list.GetCachedMaxLength(), 10);
+    EXPECT_EQ(list.GetCachedMinLength(), 1);
+
+    // Lines added one at a time after RemoveAll are unknown to the remembered lengths: a batch
+    // behind them leaves those unknown, so the cached reads walk and see every line.
+    list.RemoveAll();
+    list.AddTail("abcdefghijkl");
+    Fill(batch, {"abc"});
+    list.AddTail(batch);
+    EXPECT_EQ(list.GetCachedMaxLength(), 12);
+    EXPECT_EQ(list.GetCachedMinLength(), 3);
+
+    // RemoveAll forgets what the batches told.
+    list.RemoveAll();
+    EXPECT_EQ(list.GetCachedMaxLength(), -1);
+    Fill(batch, {"x"});
+    list.AddTail(batch);
+    EXPECT_EQ(list.GetMaxLength(), 1);
+}
+
 // Lines that came in a batch behave as any other: the operations that change, move or remove
 // them never touch the list's blocks wrongly (the sanitizer builds would see a bad free or a read
 // of freed memory), and what leaves the list stays valid after RemoveAll.

@@ -228,6 +228,49 @@ TEST_F(PasteTest, ListShownAfterPasteFollowsNData)
     }
 }
 
+// A text of many blocks, converted on several threads, gives the lines that the one-line-at-a-time
+// re-decode gives: soft-broken runs meet block boundaries, one logical line is longer than a
+// block, and a zero byte in a later block ends the text in the middle of a soft-broken run, with
+// more blocks behind it.
+TEST_F(PasteTest, LargeTextGivesTheLinesOfTheLineByLineDecode)
+{
+    std::string text;
+    const char* const pieces[] = {"plain ascii line\r\n", "=1B$B$$$m$O=1B(B a=3Db\r\n", "> quoted =\r\n",
+                                  "soft=\r\n", "LF only\n", "=\r\n", "\r\n", "cr\rinside\r\n"};
+    unsigned seed = 1;
+    while (text.size() < 600 * 1024) {
+        seed = seed * 1103515245 + 12345;
+        text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    for (int i = 0; i < 9000; ++i) text += "a long logical line=\r\n"; // about 200 KiB
+    text += "its end\r\n";
+    while (text.size() < 1000 * 1024) text += "x=3D\r\n";
+    text += "soft=\r\n=41";
+    const size_t nZero = text.size();
+    text += std::string("\0=\r\nbeyond the end\r\n", 19);
+    while (text.size() < 1400 * 1024) text += "blocks that are not text\r\n";
+
+    WriteProfile("[Option]\nbReConv=1\n");
+    PutShiftJis(text);
+    Paste();
+    std::string original;
+    for (const std::string& line : Original()) original += line;
+    EXPECT_TRUE(original == text.substr(0, nZero));
+    const Lines_t pasted = Converted();
+    EXPECT_EQ(pasted.back(), "softA");
+    size_t nLongest = 0;
+    for (const std::string& line : Original()) nLongest = std::max(nLongest, line.size());
+    EXPECT_EQ(size_t(m_pView->m_nMaxLineLength), nLongest);
+
+    ASSERT_TRUE(Send(ID_DATA_REDECODE_QP));
+    EXPECT_TRUE(Converted() == pasted);
+    // The view's extent knows the longest converted line after the re-decode too.
+    ASSERT_TRUE(Send(ID_VIEW_CONVERTED));
+    nLongest = 0;
+    for (const std::string& line : pasted) nLongest = std::max(nLongest, line.size());
+    EXPECT_EQ(size_t(m_pView->m_nMaxLineLength), nLongest);
+}
+
 // No line length limit: a 100,000-byte line, and a logical line joined from many soft breaks far
 // longer than any fixed buffer, come through whole.
 TEST_F(PasteTest, LongLinesAreNotCut)
