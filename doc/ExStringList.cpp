@@ -189,6 +189,7 @@ void CExStringList::AddTail(CExStringBatch& batch)
     batch.m_nMaxLength = batch.m_nMinLength = -1;
     batch.m_pNextNode = batch.m_pNodeEnd = nullptr;
     batch.m_pNextText = batch.m_pTextEnd = nullptr;
+    batch.m_nTextBytes = 0;
 }
 
 POSITION CExStringList::InsertBefore(POSITION position, const char* newElement)
@@ -396,6 +397,7 @@ void CExStringBatch::RemoveAll() noexcept
     m_nMaxLength = m_nMinLength = -1;
     m_pNextNode = m_pNodeEnd = nullptr;
     m_pNextText = m_pTextEnd = nullptr;
+    m_nTextBytes = 0;
 }
 
 void CExStringBatch::NewNodeBlock(size_t nNodes)
@@ -435,10 +437,11 @@ void CExStringBatch::Add(std::string_view line)
         pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, std::move(owned)};
     } else {
         const size_t nSlot = CString::PlacedSize(line.size());
-        if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(nSlot > kMinText ? nSlot : kMinText);
+        if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(std::max({nSlot, kMinText, m_nTextBytes}));
         pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, CString()};
         pNode->data.Place(m_pNextText, line);
         m_pNextText += nSlot;
+        m_nTextBytes += nSlot;
     }
     if (m_pTail) m_pTail->pNext = pNode; else m_pHead = pNode;
     m_pTail = pNode;

@@ -176,4 +176,5 @@ private:
     CNode* m_pNodeEnd = nullptr;
     char* m_pNextText = nullptr;      // the unused rest of the newest text block
     char* m_pTextEnd = nullptr;
+    size_t m_nTextBytes = 0;          // taken by the lines so far: unreserved blocks grow with it
 };

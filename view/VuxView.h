@@ -131,9 +131,9 @@ private:
     // logical line decoded by pfnDecode, then converted from JIS when "bReConv" is on.
     void ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept);
     // Decodes a zero-terminated logical line in place, converts it from JIS when bJis, and adds it
-    // to the list.
+    // to the lines.
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
-                               CExStringList& list);
+                               CExStringBatch& lines);
 
     // Where a paint starts its walk: every kLineIndexStep-th line of the shown list as far as
     // paints have reached since the last update, and the first line drawn by the last paint. They

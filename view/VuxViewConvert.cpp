@@ -23,25 +23,26 @@ void ConvertLine(std::string& line)
 } // namespace
 
 void CVuxView::AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
-                              CExStringList& list)
+                              CExStringBatch& lines)
 {
     pfnDecode(line);
     if (bJis) jis2sjis(line);
-    list.AddTail(line);
+    lines.Add(line);
 }
 
 void CVuxView::RewriteConverted(void (*pfnLine)(std::string& line))
 {
     CExStringList& converted = GetDocument()->m_list[1];
-    CExStringList rewritten(10);
+    // Collected in a batch: the new lines share a few large blocks instead of a heap block each.
+    CExStringBatch rewritten;
     std::string buffer;   // grows to the longest line: no line is cut
     for (POSITION pos = converted.GetHeadPosition(); pos;) {
         buffer.assign(converted.GetNext(pos).View());
         pfnLine(buffer);
-        rewritten.AddTail(CString(std::string_view(buffer)));
+        rewritten.Add(buffer);
     }
     converted.RemoveAll();
-    for (POSITION pos = rewritten.GetHeadPosition(); pos;) converted.AddTail(std::move(rewritten.GetNext(pos)));
+    converted.AddTail(rewritten);
 }
 
 void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept)
@@ -50,13 +51,15 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
     m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
     CExStringList& converted = pDoc->m_list[1];
     converted.RemoveAll();
+    CExStringBatch lines;
     const CExStringList& original = pDoc->m_list[0];
     for (POSITION pos = original.GetHeadPosition(); pos;) {
         if (auto logical = joiner.Feed(original.GetNext(pos).View()))
-            AddDecodedLine(logical->data(), pfnDecode, m_bReConv, converted);
+            AddDecodedLine(logical->data(), pfnDecode, m_bReConv, lines);
     }
     // Held text at the end of the original list is decoded as a last line, not dropped.
-    if (auto last = joiner.Finish()) AddDecodedLine(last->data(), pfnDecode, m_bReConv, converted);
+    if (auto last = joiner.Finish()) AddDecodedLine(last->data(), pfnDecode, m_bReConv, lines);
+    converted.AddTail(lines);
     pDoc->UpdateAllViews(nullptr);
     pDoc->SetModifiedFlag();
 }

@@ -552,6 +552,20 @@ TEST(ExStringList, BatchJoinsTheTailWhole)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+// Without a reservation a batch takes blocks that grow with it: many lines of every length come
+// through intact, in a few node blocks.
+TEST(ExStringList, BatchGrowsWithoutAReservation)
+{
+    ProbeList list;
+    CExStringBatch batch;
+    Lines lines;
+    for (int i = 0; i < 20000; ++i) lines.push_back(std::string(size_t(i * 7919 % 20011 % 3000), char('a' + i % 26)));
+    Fill(batch, lines);
+    list.AddTail(batch);
+    EXPECT_TRUE(Contents(list) == lines);
+    EXPECT_LE(list.Blocks(), 12);
+}
+
 // A batch's lines count as walked: a list filled from batches knows its longest and shortest
 // lines without a walk, while lines that no walk has seen are never hidden by a batch.
 TEST(ExStringList, BatchLinesTakenIntoTheRememberedLengths)
