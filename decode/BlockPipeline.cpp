@@ -1,5 +1,7 @@
 #include "BlockPipeline.h"
 
+#include <algorithm>
+
 namespace {
 constexpr unsigned kMaxWorkers = 4;
 }
@@ -12,7 +14,9 @@ unsigned CBlockPipeline::DefaultWorkers() noexcept
 
 unsigned CBlockPipeline::WorkersBesideCaller() noexcept
 {
-    const unsigned cores = std::thread::hardware_concurrency();
+    // Past about sixteen threads the memory bus, not the cores, sets the pace.
+    constexpr unsigned kMaxThreads = 16;
+    const unsigned cores = std::min(std::thread::hardware_concurrency(), kMaxThreads);
     return cores > 1 ? cores - 1 : 0;
 }
 

@@ -48,7 +48,8 @@ public:
 
     // The machine's cores, at most four; none on a single core (the caller's thread does it all).
     static unsigned DefaultWorkers() noexcept;
-    // One fewer than the machine's cores: with a helping caller every core converts.
+    // One fewer than the machine's cores (at most sixteen): with a helping caller every core
+    // converts.
     static unsigned WorkersBesideCaller() noexcept;
     unsigned WorkerCount() const noexcept { return m_nWorkers; }
     unsigned SlotCount() const noexcept { return m_nWorkers + 1; }
