@@ -199,12 +199,14 @@ TEST_F(ViewDrawTest, WelcomeLineIgnoresTextColour)
 }
 
 // A line sits at the same place whichever line a paint starts from, the paint finds its first line
-// by any route, and the last line of a long list scrolls fully into view.
+// by any route (the positions noted every few hundred lines grow as paints reach further), and the
+// last line of a long list scrolls fully into view.
 TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
 {
     CExStringList& list = m_pDoc->m_list[0];
     list.RemoveAll();
-    for (int i = 0; i < 300; ++i)
+    const int nLines = 1300;
+    for (int i = 0; i < nLines; ++i)
         list.AddTail(CString(("line " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 17), '#') + "\r\n").c_str()));
     m_pDoc->UpdateAllViews(nullptr);
     Render(m_pView);
@@ -225,7 +227,7 @@ TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
 
     // Jumps back and forth: each paint's first line matches a fresh window's paint of the same spot.
     CVuxView* pFresh = NewWindow();
-    for (int nLine : {250, 10, 240, 150, 149, 0, 249, 248, 120}) {
+    for (int nLine : {250, 10, 1240, 150, 513, 512, 511, 0, 1249, 248, 770, 120}) {
         for (CVuxView* pView : {m_pView, pFresh}) {
             pView->ScrollToPosition(CPoint(0, nLine * p));
         }
@@ -243,7 +245,7 @@ TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
     // Scrolled to the end, the last line lies wholly inside the client area and is drawn.
     m_pView->ScrollToPosition(CPoint(0, INT_MAX));
     const QImage end = Render(m_pView);
-    const int nLastTop = 1 + 299 * p - m_pView->GetScrollPosition().y;
+    const int nLastTop = 1 + (nLines - 1) * p - m_pView->GetScrollPosition().y;
     EXPECT_GE(nLastTop, 0);
     EXPECT_LE(nLastTop + h, end.height());
     EXPECT_GT(ColoursInBand(end, nLastTop, h).size(), 1u);
