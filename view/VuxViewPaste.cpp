@@ -12,8 +12,6 @@
 #include "ProfileKeys.h"
 #include "TextScan.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
