@@ -129,7 +129,7 @@ BOOL EmptyClipboard()
     return TRUE;
 }
 
-ClipboardRead GetClipboardBytes(QByteArray& text)
+ClipboardRead GetClipboardBytes(QByteArray& bytes)
 {
     if (!g_bOpen) return ClipboardRead::Unavailable;
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -139,11 +139,11 @@ ClipboardRead GetClipboardBytes(QByteArray& text)
 
     const QString sjis = ShiftJisFormat(formats);
     if (!sjis.isEmpty()) {
-        text = pData->data(sjis);
+        bytes = pData->data(sjis);
         return ClipboardRead::Text;
     }
     if (!pData->hasText()) return ClipboardRead::NoText;
-    text = TextFromUnicode(pData->text());
+    bytes = TextFromUnicode(pData->text());
     return ClipboardRead::Text;
 }
 
