@@ -17,9 +17,6 @@ namespace {
 
 using CNode = CExStringList::CNode;
 
-POSITION ToPos(const CNode* p) noexcept { return reinterpret_cast<POSITION>(const_cast<CNode*>(p)); }
-CNode* ToNode(POSITION pos) noexcept { return reinterpret_cast<CNode*>(pos); }
-
 // Gives wholly free heap memory back to the system.
 void TrimHeap() noexcept
 {
@@ -30,50 +27,18 @@ void TrimHeap() noexcept
 
 } // namespace
 
-CExStringList::CExStringList(int nBlockSize) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
+CExStringList::CExStringList(int nBlockSize) : CStringNodeList(nBlockSize) {}
 
 CExStringList::~CExStringList() { RemoveAll(); }
 
-CNode* CExStringList::NewNode(CNode* pPrev, CNode* pNext)
+void* CExStringList::AllocateNodeBlock(size_t nNodes)
 {
-    if (!m_pNodeFree) {
-        CExPlex* pBlock =
-            CExPlex::Create(m_pBlocks, static_cast<unsigned long>(m_nBlockSize), sizeof(CNode));
-        // Pushed last to first, so the block's first node comes off first.
-        auto* pNodes = static_cast<CNode*>(pBlock->data());
-        for (int i = m_nBlockSize; i-- > 0;) m_pNodeFree = new (&pNodes[i]) CNode{m_pNodeFree, nullptr, CString()};
-    }
-    CNode* pNode = m_pNodeFree;
-    m_pNodeFree = pNode->pNext;
-    ++m_nCount;
-    pNode->pPrev = pPrev;
-    pNode->pNext = pNext;
-    pNode->data.Empty();
-    return pNode;
-}
-
-void CExStringList::FreeNode(CNode* pNode) noexcept
-{
-    pNode->data.Empty();
-    pNode->pNext = m_pNodeFree;
-    m_pNodeFree = pNode;
-    --m_nCount;
-}
-
-CNode* CExStringList::LinkNew(CNode* pPrev, CNode* pNext, CString&& data)
-{
-    CNode* pNode = NewNode(pPrev, pNext);
-    pNode->data = std::move(data);
-    if (pPrev) pPrev->pNext = pNode; else m_pNodeHead = pNode;
-    if (pNext) pNext->pPrev = pNode; else m_pNodeTail = pNode;
-    return pNode;
+    return CExPlex::Create(m_pBlocks, static_cast<unsigned long>(nNodes), sizeof(CNode))->data();
 }
 
 void CExStringList::ReleaseAll() noexcept
 {
-    for (CNode* p = m_pNodeHead; p; p = p->pNext) p->data.Empty();
-    m_nCount = 0;
-    m_pNodeFree = m_pNodeHead = m_pNodeTail = nullptr;
+    ForgetNodes();
     if (m_pBlocks) m_pBlocks->FreeDataChain();
     m_pBlocks = nullptr;
     if (m_pTextBlocks) m_pTextBlocks->FreeDataChain();
@@ -88,72 +53,6 @@ void CExStringList::RemoveAll() noexcept
     const bool bFreed = m_pBlocks || m_pTextBlocks;
     ReleaseAll();
     if (bFreed) TrimHeap();
-}
-
-CString& CExStringList::GetNext(POSITION& rPosition)
-{
-    CNode* p = ToNode(rPosition);
-    rPosition = ToPos(p->pNext);
-    return p->data;
-}
-
-const CString& CExStringList::GetNext(POSITION& rPosition) const
-{
-    const CNode* p = ToNode(rPosition);
-    rPosition = ToPos(p->pNext);
-    return p->data;
-}
-
-CString& CExStringList::GetPrev(POSITION& rPosition)
-{
-    CNode* p = ToNode(rPosition);
-    rPosition = ToPos(p->pPrev);
-    return p->data;
-}
-
-const CString& CExStringList::GetPrev(POSITION& rPosition) const
-{
-    const CNode* p = ToNode(rPosition);
-    rPosition = ToPos(p->pPrev);
-    return p->data;
-}
-
-CString& CExStringList::GetAt(POSITION position) { return ToNode(position)->data; }
-const CString& CExStringList::GetAt(POSITION position) const { return ToNode(position)->data; }
-void CExStringList::SetAt(POSITION pos, const char* newElement) { ToNode(pos)->data = newElement; }
-void CExStringList::SetAt(POSITION pos, const CString& newElement) { ToNode(pos)->data = newElement; }
-CString& CExStringList::GetHead() { return m_pNodeHead->data; }
-const CString& CExStringList::GetHead() const { return m_pNodeHead->data; }
-CString& CExStringList::GetTail() { return m_pNodeTail->data; }
-const CString& CExStringList::GetTail() const { return m_pNodeTail->data; }
-
-POSITION CExStringList::AddHead(const char* newElement) { return ToPos(LinkNew(nullptr, m_pNodeHead, CString(newElement))); }
-POSITION CExStringList::AddHead(const CString& newElement) { return ToPos(LinkNew(nullptr, m_pNodeHead, CString(newElement))); }
-POSITION CExStringList::AddTail(const char* newElement) { return ToPos(LinkNew(m_pNodeTail, nullptr, CString(newElement))); }
-POSITION CExStringList::AddTail(const CString& newElement) { return ToPos(LinkNew(m_pNodeTail, nullptr, CString(newElement))); }
-POSITION CExStringList::AddTail(CString&& newElement) { return ToPos(LinkNew(m_pNodeTail, nullptr, std::move(newElement))); }
-
-void CExStringList::AddHead(const CExStringList* pNewList)
-{
-    // A fixed number of steps, so adding a list to itself ends; undone whole on failure.
-    int n = pNewList->m_nCount, added = 0;
-    try {
-        for (const CNode* p = pNewList->m_pNodeTail; n-- > 0; p = p->pPrev, ++added) AddHead(p->data);
-    } catch (...) {
-        while (added-- > 0) RemoveHead();
-        throw;
-    }
-}
-
-void CExStringList::AddTail(const CExStringList* pNewList)
-{
-    int n = pNewList->m_nCount, added = 0;
-    try {
-        for (const CNode* p = pNewList->m_pNodeHead; n-- > 0; p = p->pNext, ++added) AddTail(p->data);
-    } catch (...) {
-        while (added-- > 0) RemoveTail();
-        throw;
-    }
 }
 
 void CExStringList::AddTail(CExStringBatch& batch)
@@ -190,65 +89,6 @@ void CExStringList::AddTail(CExStringBatch& batch)
     batch.m_pNextNode = batch.m_pNodeEnd = nullptr;
     batch.m_pNextText = batch.m_pTextEnd = nullptr;
     batch.m_nTextBytes = 0;
-}
-
-POSITION CExStringList::InsertBefore(POSITION position, const char* newElement)
-{
-    if (!position) return AddHead(newElement);
-    CNode* pOld = ToNode(position);
-    return ToPos(LinkNew(pOld->pPrev, pOld, CString(newElement)));
-}
-
-POSITION CExStringList::InsertAfter(POSITION position, const char* newElement)
-{
-    if (!position) return AddTail(newElement);
-    CNode* pOld = ToNode(position);
-    return ToPos(LinkNew(pOld, pOld->pNext, CString(newElement)));
-}
-
-CString CExStringList::RemoveHead()
-{
-    CNode* pOld = m_pNodeHead;
-    CString ret = std::move(pOld->data);
-    m_pNodeHead = pOld->pNext;
-    if (m_pNodeHead) m_pNodeHead->pPrev = nullptr; else m_pNodeTail = nullptr;
-    FreeNode(pOld);
-    return ret;
-}
-
-CString CExStringList::RemoveTail()
-{
-    CNode* pOld = m_pNodeTail;
-    CString ret = std::move(pOld->data);
-    m_pNodeTail = pOld->pPrev;
-    if (m_pNodeTail) m_pNodeTail->pNext = nullptr; else m_pNodeHead = nullptr;
-    FreeNode(pOld);
-    return ret;
-}
-
-void CExStringList::RemoveAt(POSITION position) noexcept
-{
-    CNode* pOld = ToNode(position);
-    if (pOld->pPrev) pOld->pPrev->pNext = pOld->pNext; else m_pNodeHead = pOld->pNext;
-    if (pOld->pNext) pOld->pNext->pPrev = pOld->pPrev; else m_pNodeTail = pOld->pPrev;
-    FreeNode(pOld);
-}
-
-POSITION CExStringList::Find(const char* value, POSITION startAfter) const
-{
-    const std::string_view v(value ? value : "");
-    const CNode* p = startAfter ? ToNode(startAfter)->pNext : m_pNodeHead;
-    for (; p; p = p->pNext)
-        if (p->data.View() == v) return ToPos(p);
-    return nullptr;
-}
-
-POSITION CExStringList::FindIndex(int nIndex) const noexcept
-{
-    if (static_cast<unsigned>(nIndex) >= static_cast<unsigned>(m_nCount)) return nullptr;
-    const CNode* p = m_pNodeHead;
-    while (nIndex-- > 0) p = p->pNext;
-    return ToPos(p);
 }
 
 void CExStringList::Serialize(CArchive& ar)

@@ -12,6 +12,7 @@
 #include "Archive.h"
 #include "CString.h"
 #include "ExPlex.h"
+#include "StringNodeList.h"
 #include "WinTypes.h"
 
 #include <cstddef>
@@ -19,50 +20,18 @@
 
 class CExStringBatch;
 
-class CExStringList {
+class CExStringList : public CStringNodeList {
 public:
-    struct CNode {
-        CNode* pNext;
-        CNode* pPrev;
-        CString data;
-    };
-
     explicit CExStringList(int nBlockSize = 10);
     // Frees everything as RemoveAll does, heap hand-back included.
-    virtual ~CExStringList();
-    CExStringList(const CExStringList&) = delete;
-    CExStringList& operator=(const CExStringList&) = delete;
+    ~CExStringList() override;
 
-    int GetCount() const noexcept { return m_nCount; }
-    BOOL IsEmpty() const noexcept { return m_nCount == 0; }
-
-    POSITION GetHeadPosition() const noexcept { return reinterpret_cast<POSITION>(m_pNodeHead); }
-    POSITION GetTailPosition() const noexcept { return reinterpret_cast<POSITION>(m_pNodeTail); }
-    // The string at rPosition; rPosition moves to the next / previous node (NULL past the end).
-    CString& GetNext(POSITION& rPosition);
-    const CString& GetNext(POSITION& rPosition) const;
-    CString& GetPrev(POSITION& rPosition);
-    const CString& GetPrev(POSITION& rPosition) const;
-
-    CString& GetAt(POSITION position);
-    const CString& GetAt(POSITION position) const;
-    void SetAt(POSITION pos, const char* newElement);
-    void SetAt(POSITION pos, const CString& newElement);
-    // The list must not be empty.
-    CString& GetHead();
-    const CString& GetHead() const;
-    CString& GetTail();
-    const CString& GetTail() const;
-
-    POSITION AddHead(const char* newElement);
-    POSITION AddHead(const CString& newElement);
-    POSITION AddTail(const char* newElement);
-    POSITION AddTail(const CString& newElement);
-    POSITION AddTail(CString&& newElement);
+    using CStringNodeList::AddHead;
+    using CStringNodeList::AddTail;
     // Copies every string of the other list (which may be this one), keeping its order, in front
     // of / behind the existing lines.
-    void AddHead(const CExStringList* pNewList);
-    void AddTail(const CExStringList* pNewList);
+    void AddHead(const CExStringList* pNewList) { AddHeadCopies(*pNewList); }
+    void AddTail(const CExStringList* pNewList) { AddTailCopies(*pNewList); }
     // Moves every line of the batch behind the existing lines, keeping their order, with the
     // blocks that hold them; the batch is empty afterwards. Nothing is copied. The batch measured
     // its lines as they came: the remembered lengths take them in as a walk over them would,
@@ -70,23 +39,9 @@ public:
     // Throws std::bad_alloc, leaving both as they were, when the count would pass the int range.
     void AddTail(CExStringBatch& batch);
 
-    // A NULL position means AddHead / AddTail.
-    POSITION InsertBefore(POSITION position, const char* newElement);
-    POSITION InsertAfter(POSITION position, const char* newElement);
-
-    // The list must not be empty. None of the removals changes the remembered lengths.
-    CString RemoveHead();
-    CString RemoveTail();
-    void RemoveAt(POSITION position) noexcept;
     // Frees every line and block, forgets the remembered lengths and gives free heap memory back
     // (a list that held nothing has nothing to give back).
     void RemoveAll() noexcept;
-
-    // The first node after startAfter (from the head when NULL) whose line equals value byte for
-    // byte; NULL if none.
-    POSITION Find(const char* value, POSITION startAfter = nullptr) const;
-    // The node at a zero-based index; NULL when the index is negative or not below the count.
-    POSITION FindIndex(int nIndex) const noexcept;
 
     // Storing: the 32-bit count, then every line in the CString form. Loading appends the lines
     // read to the existing ones; a truncated or malformed archive throws CArchiveException and
@@ -115,22 +70,16 @@ public:
     void SortByDigits(int nKeyLength, BOOL bAscending);
 
 protected:
-    CNode* NewNode(CNode* pPrev, CNode* pNext);
-    void FreeNode(CNode* pNode) noexcept;
+    // Node blocks are CExPlex blocks of this list's chain.
+    void* AllocateNodeBlock(size_t nNodes) override;
 
-    CNode* m_pNodeHead = nullptr;
-    CNode* m_pNodeTail = nullptr;
-    int m_nCount = 0;
-    CNode* m_pNodeFree = nullptr;
     CExPlex* m_pBlocks = nullptr;
-    int m_nBlockSize;
     int m_nMaxLength = -1;
     int m_nMinLength = -1;
 
 private:
     CExPlex* m_pTextBlocks = nullptr; // the bytes of lines taken from batches, newest first
 
-    CNode* LinkNew(CNode* pPrev, CNode* pNext, CString&& data);
     void ReleaseAll() noexcept;
     BOOL InsertOrdered(const char* newElement, bool bNoCase, bool bUnique);
 };
