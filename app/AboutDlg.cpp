@@ -5,21 +5,19 @@
 #include "VuxView.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-    ON_BN_CLICKED(IDC_AUTHOR, OnAuthorButton)
+ON_BN_CLICKED(IDC_AUTHOR, OnAuthorButton)
 END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 
 CAboutDlg::~CAboutDlg() = default;
 
-void CAboutDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_NOTE, m_note);
 }
 
-BOOL CAboutDlg::OnInitDialog()
-{
+BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     // In the middle of the screen, wherever the main window stands.
     CenterWindow(CWnd::GetDesktopWindow());
@@ -27,7 +25,6 @@ BOOL CAboutDlg::OnInitDialog()
     return TRUE;
 }
 
-void CAboutDlg::OnAuthorButton()
-{
+void CAboutDlg::OnAuthorButton() {
     OpenAuthorHomePage();
 }

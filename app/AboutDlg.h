@@ -9,7 +9,7 @@ public:
     CAboutDlg();
     ~CAboutDlg() override;
 
-    CStatic m_note;   // the empty static 108
+    CStatic m_note; // the empty static 108
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

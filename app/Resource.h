@@ -3,14 +3,14 @@
 #pragma once
 
 // Menus, accelerators, icons, the tool bar bitmap and the title string share their ids.
-constexpr unsigned IDR_MAINFRAME = 2;   // frame menu (no document), accelerators, app icon, title
-constexpr unsigned IDR_VUXTYPE = 3;     // document menu, document icon, document string
-constexpr unsigned IDR_POPUP = 103;     // the view's popup menu; its first submenu is shown
+constexpr unsigned IDR_MAINFRAME = 2; // frame menu (no document), accelerators, app icon, title
+constexpr unsigned IDR_VUXTYPE = 3;   // document menu, document icon, document string
+constexpr unsigned IDR_POPUP = 103;   // the view's popup menu; its first submenu is shown
 
 constexpr unsigned IDD_ABOUTBOX = 100;
-constexpr unsigned IDC_AUTHOR = 101;    // about box: the author button
-constexpr unsigned IDC_NOTE = 108;      // about box: the empty note static
-constexpr unsigned IDC_HOMEPAGE = 109;  // about box: the home page address line
+constexpr unsigned IDC_AUTHOR = 101;   // about box: the author button
+constexpr unsigned IDC_NOTE = 108;     // about box: the empty note static
+constexpr unsigned IDC_HOMEPAGE = 109; // about box: the home page address line
 
 // The program's own commands.
 constexpr unsigned ID_VIEW_ORIGINAL = 32768;

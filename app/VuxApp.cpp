@@ -26,18 +26,17 @@ static const char* const s_welcomeLines[] = {
 CVuxApp theApp;
 
 BEGIN_MESSAGE_MAP(CVuxApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
-    ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
-    ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
-    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
-    ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
 // No application name: the title comes from the string table. Runs before any Qt object exists.
-CVuxApp::CVuxApp()
-{
+CVuxApp::CVuxApp() {
     AfxSetResources(&VuxResources());
 #if defined(__GLIBC__)
     // A paste keeps its lines in blocks of a few hundred kilobytes, filled by several threads at
@@ -50,15 +49,14 @@ CVuxApp::CVuxApp()
 
 CVuxApp::~CVuxApp() = default;
 
-BOOL CVuxApp::InitInstance()
-{
+BOOL CVuxApp::InitInstance() {
     VuxInitArtwork();
 
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings(4);
 
-    AddDocTemplate(new CMultiDocTemplate(IDR_VUXTYPE, RUNTIME_CLASS(CVuxDoc),
-                                         RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CVuxView)));
+    AddDocTemplate(new CMultiDocTemplate(IDR_VUXTYPE, RUNTIME_CLASS(CVuxDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                         RUNTIME_CLASS(CVuxView)));
     // Nothing may change a document's lists while a loop walks them with the pump running.
     AfxSetListChangingCommands({ID_EDIT_PASTE, ID_EDIT_CUT, ID_DATA_JIS2SJIS, ID_DATA_EUC2SJIS,
                                 ID_DATA_RESTORE_ESC, ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL});
@@ -79,8 +77,7 @@ BOOL CVuxApp::InitInstance()
     return TRUE;
 }
 
-void CVuxApp::OnAppAbout()
-{
+void CVuxApp::OnAppAbout() {
     CAboutDlg aboutDlg;
     aboutDlg.DoModal();
 }

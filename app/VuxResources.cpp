@@ -7,18 +7,16 @@
 #include <QtCore/qglobal.h>
 
 // Outside any namespace, as Qt's resource initialiser must be.
-static void InitArtworkResource()
-{
+static void InitArtworkResource() {
     Q_INIT_RESOURCE(vux);
 }
 
-void VuxInitArtwork()
-{
+void VuxInitArtwork() {
     InitArtworkResource();
 }
 
 const UINT g_vuxToolBarButtons[10] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT,
+    ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, ID_SEPARATOR,  ID_EDIT_CUT,
     ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT,
 };
 
@@ -32,81 +30,93 @@ using M = CMenuItemDef;
 
 // Menu captions put "&" before the Latin mnemonic letter; the half-width kana after it stays as
 // a reading aid. "\t…" is a shortcut label; the keys come from the accelerator table.
-M FileNew() { return M::Command(ID_FILE_NEW, "新規作成(&Nｼ)\tCtrl+N"); }
-M FileOpen() { return M::Command(ID_FILE_OPEN, "開く(&Oﾋ)...\tCtrl+O"); }
-M FilePrintSetup() { return M::Command(ID_FILE_PRINT_SETUP, "プリンタの設定(&Rﾌ)..."); }
-M FileRecent() { return M::Command(ID_FILE_MRU_FILE1, "以前開いたファイル", true); }
-M AppExit() { return M::Command(ID_APP_EXIT, "終了(&Xﾘ)"); }
-M ViewToolBar() { return M::Command(ID_VIEW_TOOLBAR, "ツールバー(&Tﾊ)"); }
-M ViewStatusBar() { return M::Command(ID_VIEW_STATUS_BAR, "ステータス バー(&Sｽ)"); }
-M AppAbout() { return M::Command(ID_APP_ABOUT, "バージョン情報(&Aﾊ)..."); }
-M AuthorPage() { return M::Command(ID_HELP_AUTHOR_PAGE, "作者のホームページへ"); }
+M FileNew() {
+    return M::Command(ID_FILE_NEW, "新規作成(&Nｼ)\tCtrl+N");
+}
+M FileOpen() {
+    return M::Command(ID_FILE_OPEN, "開く(&Oﾋ)...\tCtrl+O");
+}
+M FilePrintSetup() {
+    return M::Command(ID_FILE_PRINT_SETUP, "プリンタの設定(&Rﾌ)...");
+}
+M FileRecent() {
+    return M::Command(ID_FILE_MRU_FILE1, "以前開いたファイル", true);
+}
+M AppExit() {
+    return M::Command(ID_APP_EXIT, "終了(&Xﾘ)");
+}
+M ViewToolBar() {
+    return M::Command(ID_VIEW_TOOLBAR, "ツールバー(&Tﾊ)");
+}
+M ViewStatusBar() {
+    return M::Command(ID_VIEW_STATUS_BAR, "ステータス バー(&Sｽ)");
+}
+M AppAbout() {
+    return M::Command(ID_APP_ABOUT, "バージョン情報(&Aﾊ)...");
+}
+M AuthorPage() {
+    return M::Command(ID_HELP_AUTHOR_PAGE, "作者のホームページへ");
+}
 
-M EditMenu()
-{
+M EditMenu() {
     return M::Popup("編集(&Eｼ)", {M::Command(ID_EDIT_UNDO, "アンドゥ(&Uｱ)\tCtrl+Z"), M::Separator(),
-                                 M::Command(ID_EDIT_CUT, "切り取り(&Tｷ)\tCtrl+X"),
-                                 M::Command(ID_EDIT_COPY, "コピー(&Cｺ)\tCtrl+C"),
-                                 M::Command(ID_EDIT_PASTE, "貼り付け(&Pﾊ)\tCtrl+V")});
+                                  M::Command(ID_EDIT_CUT, "切り取り(&Tｷ)\tCtrl+X"),
+                                  M::Command(ID_EDIT_COPY, "コピー(&Cｺ)\tCtrl+C"),
+                                  M::Command(ID_EDIT_PASTE, "貼り付け(&Pﾊ)\tCtrl+V")});
 }
 
-M ViewMenu()
-{
+M ViewMenu() {
     return M::Popup("表示(&Vﾋ)", {M::Command(ID_VIEW_ORIGINAL, "元のデータ"),
-                                 M::Command(ID_VIEW_CONVERTED, "変換済みデータ"), M::Separator(),
-                                 ViewToolBar(), ViewStatusBar()});
+                                  M::Command(ID_VIEW_CONVERTED, "変換済みデータ"), M::Separator(),
+                                  ViewToolBar(), ViewStatusBar()});
 }
 
-M CodeConversionMenu()
-{
+M CodeConversionMenu() {
     return M::Popup("文字コード変換", {M::Command(ID_DATA_JIS2SJIS, "JIS->Shift_JIS"),
                                        M::Command(ID_DATA_EUC2SJIS, "EUC->Shift_JIS")});
 }
 
-M ToolMenu() { return M::Popup("ﾂｰﾙ(&T)", {M::Command(ID_TOOL_OPTIONS, "オプション(&O)")}); }
+M ToolMenu() {
+    return M::Popup("ﾂｰﾙ(&T)", {M::Command(ID_TOOL_OPTIONS, "オプション(&O)")});
+}
 
-std::vector<CMenuDef> Menus()
-{
+std::vector<CMenuDef> Menus() {
     return {
         // The frame's menu while no document window is open.
         {IDR_MAINFRAME,
-         {M::Popup("ﾌｧｲﾙ(&Fﾌ)", {FileNew(), FileOpen(), M::Separator(), FilePrintSetup(),
-                                  M::Separator(), FileRecent(), M::Separator(), AppExit()}),
-          M::Popup("表示(&Vﾋ)", {ViewToolBar(), ViewStatusBar()}),
-          M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {AppAbout()})}},
+         {M::Popup("ﾌｧｲﾙ(&Fﾌ)", {FileNew(), FileOpen(), M::Separator(), FilePrintSetup(), M::Separator(),
+                                 FileRecent(), M::Separator(), AppExit()}),
+          M::Popup("表示(&Vﾋ)", {ViewToolBar(), ViewStatusBar()}), M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {AppAbout()})}},
         // The menu while a document window is active.
         {IDR_VUXTYPE,
-         {M::Popup("ﾌｧｲﾙ(&Fﾌ)",
-                   {FileNew(), FileOpen(), M::Command(ID_FILE_CLOSE, "閉じる(&Cﾄ)"),
-                    M::Command(ID_FILE_SAVE, "上書き保存(&Sｳ)\tCtrl+S"),
-                    M::Command(ID_FILE_SAVE_AS, "名前を付けて保存(&Aﾅ)..."), M::Separator(),
-                    M::Command(ID_FILE_PRINT, "印刷(&Pｲ)...\tCtrl+P"),
-                    M::Command(ID_FILE_PRINT_PREVIEW, "印刷プレビュー(&Vﾚ)"), FilePrintSetup(),
-                    M::Separator(), FileRecent(), M::Separator(), AppExit()}),
+         {M::Popup("ﾌｧｲﾙ(&Fﾌ)", {FileNew(), FileOpen(), M::Command(ID_FILE_CLOSE, "閉じる(&Cﾄ)"),
+                                 M::Command(ID_FILE_SAVE, "上書き保存(&Sｳ)\tCtrl+S"),
+                                 M::Command(ID_FILE_SAVE_AS, "名前を付けて保存(&Aﾅ)..."), M::Separator(),
+                                 M::Command(ID_FILE_PRINT, "印刷(&Pｲ)...\tCtrl+P"),
+                                 M::Command(ID_FILE_PRINT_PREVIEW, "印刷プレビュー(&Vﾚ)"), FilePrintSetup(),
+                                 M::Separator(), FileRecent(), M::Separator(), AppExit()}),
           EditMenu(), ViewMenu(),
           M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(), M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
-                                 M::Popup("再デコード",
-                                          {M::Command(ID_DATA_REDECODE_QP, "Quoted-printable"),
-                                           M::Command(ID_DATA_REDECODE_URL, "URLエンコード")})}),
+                                M::Popup("再デコード", {M::Command(ID_DATA_REDECODE_QP, "Quoted-printable"),
+                                                        M::Command(ID_DATA_REDECODE_URL, "URLエンコード")})}),
           ToolMenu(),
           M::Popup("ｳｨﾝﾄﾞｳ(&Wｳ)", {M::Command(ID_WINDOW_NEW, "新しいウィンドウを開く(&Nｱ)"),
-                                    M::Command(ID_WINDOW_CASCADE, "重ねて表示(&Cｶ)"),
-                                    M::Command(ID_WINDOW_TILE_HORZ, "並べて表示(&Tﾅ)"),
-                                    M::Command(ID_WINDOW_ARRANGE, "アイコンの整列(&Aｾ)")}),
+                                   M::Command(ID_WINDOW_CASCADE, "重ねて表示(&Cｶ)"),
+                                   M::Command(ID_WINDOW_TILE_HORZ, "並べて表示(&Tﾅ)"),
+                                   M::Command(ID_WINDOW_ARRANGE, "アイコンの整列(&Aｾ)")}),
           M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {M::Command(ID_HELP_INDEX, "ヘルプ...\tF1"), AppAbout(), AuthorPage()})}},
         // The view's popup menu: its first submenu is shown.
         {IDR_POPUP,
-         {M::Popup("Sub", {EditMenu(), ViewMenu(),
-                           M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(),
-                                                  M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
-                                                  M::Command(ID_DATA_REDECODE_QP, "再デコード")}),
-                           ToolMenu(), M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {AppAbout(), AuthorPage()})})}},
+         {M::Popup("Sub",
+                   {EditMenu(), ViewMenu(),
+                    M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(), M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
+                                          M::Command(ID_DATA_REDECODE_QP, "再デコード")}),
+                    ToolMenu(), M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {AppAbout(), AuthorPage()})})}},
     };
 }
 
 // Status bar prompts of the commands (none for 32771 to 32773), the titles and the pane texts.
-std::vector<CStringDef> Strings()
-{
+std::vector<CStringDef> Strings() {
     return {
         {IDR_MAINFRAME, "Windows アプリケーション VUX"},
         {IDR_VUXTYPE, "\nVux\nVUX ﾄﾞｷｭﾒﾝﾄ"},
@@ -167,8 +177,7 @@ std::vector<CStringDef> Strings()
 
 // Every key of the table sends a command; Undo, Print and the pane switches are greyed, so those
 // keys do nothing visible.
-std::vector<CAccelTableDef> Accelerators()
-{
+std::vector<CAccelTableDef> Accelerators() {
     return {{IDR_MAINFRAME,
              {{"Ctrl+N", ID_FILE_NEW},
               {"Ctrl+O", ID_FILE_OPEN},
@@ -189,9 +198,15 @@ std::vector<CAccelTableDef> Accelerators()
 // The about box, then the options dialog (its template is kept with COptDlg). Sizes in dialog
 // units; the about box's last line shows the home page address, filled in from the profile when
 // the dialog opens.
-std::vector<CDialogTemplateDef> Dialogs()
-{
-    return {{IDD_ABOUTBOX, "VUX のバージョン情報", "System", 10, 34, 22, 217, 93,
+std::vector<CDialogTemplateDef> Dialogs() {
+    return {{IDD_ABOUTBOX,
+             "VUX のバージョン情報",
+             "System",
+             10,
+             34,
+             22,
+             217,
+             93,
              {
                  {CtlKind::Icon, IDC_STATIC, "", 11, 17, 18, 20, 0, IDR_MAINFRAME},
                  {CtlKind::StaticLeft, IDC_STATIC, "VUX 文字化け修復ツール", 58, 10, 100, 8, WS_GROUP},
@@ -211,8 +226,7 @@ std::vector<CDialogTemplateDef> Dialogs()
 
 } // namespace
 
-const CResourceTables& VuxResources()
-{
+const CResourceTables& VuxResources() {
     static const CResourceTables s_tables{
         Strings(),
         Menus(),

@@ -22,8 +22,7 @@
 
 namespace {
 
-void TrimHeap()
-{
+void TrimHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -31,8 +30,7 @@ void TrimHeap()
 
 constexpr int kLines = 1'000'000;
 
-std::vector<std::string> MakeLines(size_t nLength)
-{
+std::vector<std::string> MakeLines(size_t nLength) {
     std::vector<std::string> lines(kLines);
     for (int i = 0; i < kLines; ++i) {
         std::string s(nLength - 2, static_cast<char>('A' + i % 26));
@@ -42,18 +40,17 @@ std::vector<std::string> MakeLines(size_t nLength)
     return lines;
 }
 
-const std::vector<std::string>& Lines80()
-{
+const std::vector<std::string>& Lines80() {
     static const std::vector<std::string> lines = MakeLines(80);
     return lines;
 }
 
-void BM_ExStringList_AddTail(benchmark::State& state)
-{
+void BM_ExStringList_AddTail(benchmark::State& state) {
     const auto& lines = Lines80();
     for (auto _ : state) {
         CExStringList list;
-        for (const auto& s : lines) list.AddTail(s.c_str());
+        for (const auto& s : lines)
+            list.AddTail(s.c_str());
         benchmark::DoNotOptimize(list.GetTailPosition());
         state.PauseTiming();
         list.RemoveAll();
@@ -63,12 +60,12 @@ void BM_ExStringList_AddTail(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kLines * 80);
 }
 
-void BM_StdList_PushBack(benchmark::State& state)
-{
+void BM_StdList_PushBack(benchmark::State& state) {
     const auto& lines = Lines80();
     for (auto _ : state) {
         std::list<std::string> list;
-        for (const auto& s : lines) list.emplace_back(s.c_str());
+        for (const auto& s : lines)
+            list.emplace_back(s.c_str());
         benchmark::DoNotOptimize(list.back().data());
         state.PauseTiming();
         list.clear();
@@ -79,47 +76,49 @@ void BM_StdList_PushBack(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kLines * 80);
 }
 
-void BM_ExStringList_GetTotalLength(benchmark::State& state)
-{
+void BM_ExStringList_GetTotalLength(benchmark::State& state) {
     CExStringList list;
-    for (const auto& s : Lines80()) list.AddTail(s.c_str());
-    for (auto _ : state) benchmark::DoNotOptimize(list.GetTotalLength());
+    for (const auto& s : Lines80())
+        list.AddTail(s.c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.GetTotalLength());
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-void BM_StdList_TotalLength(benchmark::State& state)
-{
+void BM_StdList_TotalLength(benchmark::State& state) {
     std::list<std::string> list;
-    for (const auto& s : Lines80()) list.emplace_back(s);
+    for (const auto& s : Lines80())
+        list.emplace_back(s);
     for (auto _ : state) {
         std::uint64_t n = 0;
-        for (const auto& s : list) n += s.size();
+        for (const auto& s : list)
+            n += s.size();
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
 // RemoveAll includes giving the freed heap back to the system.
-void BM_ExStringList_RemoveAll(benchmark::State& state)
-{
+void BM_ExStringList_RemoveAll(benchmark::State& state) {
     const auto& lines = Lines80();
     for (auto _ : state) {
         state.PauseTiming();
         CExStringList list;
-        for (const auto& s : lines) list.AddTail(s.c_str());
+        for (const auto& s : lines)
+            list.AddTail(s.c_str());
         state.ResumeTiming();
         list.RemoveAll();
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-void StdListClear(benchmark::State& state, bool bTrim)
-{
+void StdListClear(benchmark::State& state, bool bTrim) {
     const auto& lines = Lines80();
     for (auto _ : state) {
         state.PauseTiming();
         std::list<std::string> list;
-        for (const auto& s : lines) list.emplace_back(s);
+        for (const auto& s : lines)
+            list.emplace_back(s);
         state.ResumeTiming();
         list.clear();
         if (bTrim) TrimHeap();
@@ -127,25 +126,28 @@ void StdListClear(benchmark::State& state, bool bTrim)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-void BM_StdList_ClearAndTrim(benchmark::State& state) { StdListClear(state, true); }
-void BM_StdList_Clear(benchmark::State& state) { StdListClear(state, false); }
+void BM_StdList_ClearAndTrim(benchmark::State& state) {
+    StdListClear(state, true);
+}
+void BM_StdList_Clear(benchmark::State& state) {
+    StdListClear(state, false);
+}
 
 #if defined(__GLIBC__)
-size_t HeapInUse()
-{
+size_t HeapInUse() {
     const struct mallinfo2 mi = mallinfo2();
     return mi.uordblks + mi.hblkhd;
 }
 
-void BM_Memory(benchmark::State& state)
-{
+void BM_Memory(benchmark::State& state) {
     const size_t nLength = static_cast<size_t>(state.range(0));
     const auto lines = MakeLines(nLength);
     double ratio = 0;
     for (auto _ : state) {
         const size_t before = HeapInUse();
         CExStringList list;
-        for (const auto& s : lines) list.AddTail(s.c_str());
+        for (const auto& s : lines)
+            list.AddTail(s.c_str());
         const size_t after = HeapInUse();
         ratio = static_cast<double>(after - before) / static_cast<double>(nLength * kLines);
     }

@@ -25,15 +25,15 @@ struct Unit {
     char ascii;
 };
 
-std::vector<std::vector<Unit>> MakeText(size_t lines)
-{
+std::vector<std::vector<Unit>> MakeText(size_t lines) {
     std::mt19937 rng(20240601);
     std::vector<std::vector<Unit>> text(lines);
     for (auto& line : text) {
         const size_t columns = 20 + rng() % 56;
         for (size_t width = 0; width < columns;) {
             if (rng() % 5 == 0) {
-                for (auto k = 2 + rng() % 8; k > 0; --k, ++width) line.push_back({0, static_cast<char>('a' + rng() % 26)});
+                for (auto k = 2 + rng() % 8; k > 0; --k, ++width)
+                    line.push_back({0, static_cast<char>('a' + rng() % 26)});
                 line.push_back({0, ' '});
                 ++width;
             } else {
@@ -48,14 +48,12 @@ std::vector<std::vector<Unit>> MakeText(size_t lines)
     return text;
 }
 
-const std::vector<std::vector<Unit>>& Text()
-{
+const std::vector<std::vector<Unit>>& Text() {
     static const auto text = MakeText(16000);
     return text;
 }
 
-Lines Jis()
-{
+Lines Jis() {
     Lines out;
     for (const auto& units : Text()) {
         std::string s;
@@ -77,8 +75,7 @@ Lines Jis()
     return out;
 }
 
-Lines Euc()
-{
+Lines Euc() {
     Lines out;
     for (const auto& units : Text()) {
         std::string s;
@@ -95,8 +92,7 @@ Lines Euc()
     return out;
 }
 
-Lines Sjis()
-{
+Lines Sjis() {
     Lines out;
     for (const auto& units : Text()) {
         std::string s;
@@ -115,8 +111,7 @@ Lines Sjis()
 }
 
 // Quoted-printable physical lines of at most 76 bytes, soft breaks "=" CR LF between them.
-Lines QuotedPrintable(const Lines& lines)
-{
+Lines QuotedPrintable(const Lines& lines) {
     Lines out;
     for (const std::string& line : lines) {
         std::string cur;
@@ -139,8 +134,7 @@ Lines QuotedPrintable(const Lines& lines)
 }
 
 // Every byte that is not a letter or digit as %XX; the line end stays.
-Lines UrlEncoded(const Lines& lines)
-{
+Lines UrlEncoded(const Lines& lines) {
     Lines out;
     for (const std::string& line : lines) {
         std::string s;
@@ -159,17 +153,15 @@ Lines UrlEncoded(const Lines& lines)
     return out;
 }
 
-size_t Bytes(const Lines& lines)
-{
+size_t Bytes(const Lines& lines) {
     size_t n = 0;
-    for (const auto& line : lines) n += line.size();
+    for (const auto& line : lines)
+        n += line.size();
     return n;
 }
 
 // Copies each line into the work buffer and applies op to it there.
-template <class Op>
-void RunLines(benchmark::State& state, const Lines& lines, Op op)
-{
+template <class Op> void RunLines(benchmark::State& state, const Lines& lines, Op op) {
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
         for (const std::string& line : lines) {
@@ -182,42 +174,37 @@ void RunLines(benchmark::State& state, const Lines& lines, Op op)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bytes(lines)));
 }
 
-void BM_Copy(benchmark::State& state)
-{
+void BM_Copy(benchmark::State& state) {
     static const Lines lines = QuotedPrintable(Jis());
     RunLines(state, lines, [](char*) {});
 }
 
-void BM_DecodeQP(benchmark::State& state)
-{
+void BM_DecodeQP(benchmark::State& state) {
     static const Lines lines = QuotedPrintable(Jis());
     RunLines(state, lines, DecodeQP);
 }
 
-void BM_DecodeURL(benchmark::State& state)
-{
+void BM_DecodeURL(benchmark::State& state) {
     static const Lines lines = UrlEncoded(Sjis());
     RunLines(state, lines, DecodeURL);
 }
 
-void BM_jis2sjis(benchmark::State& state)
-{
+void BM_jis2sjis(benchmark::State& state) {
     static const Lines lines = Jis();
     RunLines(state, lines, jis2sjis);
 }
 
-void BM_euc2sjis(benchmark::State& state)
-{
+void BM_euc2sjis(benchmark::State& state) {
     static const Lines lines = Euc();
     RunLines(state, lines, euc2sjis);
 }
 
 // Lost ESC bytes: the JIS lines with every ESC taken out.
-void BM_RestoreEscLine(benchmark::State& state)
-{
+void BM_RestoreEscLine(benchmark::State& state) {
     static const Lines lines = [] {
         Lines out = Jis();
-        for (std::string& line : out) std::erase(line, '\x1b');
+        for (std::string& line : out)
+            std::erase(line, '\x1b');
         return out;
     }();
     std::string work;
@@ -231,56 +218,56 @@ void BM_RestoreEscLine(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bytes(lines)));
 }
 
-template <class Joiner>
-void Join(benchmark::State& state, const Lines& lines)
-{
+template <class Joiner> void Join(benchmark::State& state, const Lines& lines) {
     for (auto _ : state) {
         Joiner joiner;
-        for (const std::string& line : lines) benchmark::DoNotOptimize(joiner.Feed(line));
+        for (const std::string& line : lines)
+            benchmark::DoNotOptimize(joiner.Feed(line));
         benchmark::DoNotOptimize(joiner.Finish());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bytes(lines)));
 }
 
-void BM_CSoftBreakJoiner(benchmark::State& state)
-{
+void BM_CSoftBreakJoiner(benchmark::State& state) {
     static const Lines lines = QuotedPrintable(Jis());
     Join<CSoftBreakJoiner>(state, lines);
 }
 
 // URL lines wrapped at 76 bytes, so that escapes are cut by the line ends.
-void BM_CContinuationJoiner(benchmark::State& state)
-{
+void BM_CContinuationJoiner(benchmark::State& state) {
     static const Lines lines = [] {
         Lines out;
         for (const std::string& line : UrlEncoded(Sjis()))
-            for (size_t i = 0; i < line.size(); i += 76) out.push_back(line.substr(i, 76) + "\r\n");
+            for (size_t i = 0; i < line.size(); i += 76)
+                out.push_back(line.substr(i, 76) + "\r\n");
         return out;
     }();
     Join<CContinuationJoiner>(state, lines);
 }
 
-void BM_Cp932ToUtf8(benchmark::State& state)
-{
+void BM_Cp932ToUtf8(benchmark::State& state) {
     static const std::string text = [] {
         std::string s;
-        for (const std::string& line : Sjis()) s += line;
+        for (const std::string& line : Sjis())
+            s += line;
         return s;
     }();
     Cp932ToUtf8(std::string_view("warm-up"));
-    for (auto _ : state) benchmark::DoNotOptimize(Cp932ToUtf8(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Cp932ToUtf8(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_Cp932FromUtf8(benchmark::State& state)
-{
+void BM_Cp932FromUtf8(benchmark::State& state) {
     static const std::string text = [] {
         std::string s;
-        for (const std::string& line : Sjis()) s += line;
+        for (const std::string& line : Sjis())
+            s += line;
         return Cp932ToUtf8(s);
     }();
     Cp932FromUtf8(std::string_view("warm-up"));
-    for (auto _ : state) benchmark::DoNotOptimize(Cp932FromUtf8(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Cp932FromUtf8(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 

@@ -22,16 +22,14 @@
 
 namespace {
 
-std::string g_text; // the Shift_JIS corpus, one zero-terminated string
+std::string g_text;             // the Shift_JIS corpus, one zero-terminated string
 constexpr size_t kPatterns = 5; // per length, from 10%, 30%, 50%, 70% and 90% into the corpus
 
-bool lead(unsigned char c)
-{
+bool lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-bool load(const std::string& path)
-{
+bool load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -55,15 +53,16 @@ bool load(const std::string& path)
 
 // A pattern of m bytes of Japanese text from the line at fraction `at` of the corpus: it starts on
 // a lead byte, ends on a character boundary and holds no line end.
-std::string pick_pattern(size_t m, double at)
-{
+std::string pick_pattern(size_t m, double at) {
     size_t i = g_text.rfind('\n', static_cast<size_t>(static_cast<double>(g_text.size()) * at));
     i = i == std::string::npos ? 0 : i + 1;
     while (i + m < g_text.size()) {
         const std::string window = g_text.substr(i, m);
         size_t walk = 0;
-        while (walk < m) walk += lead(static_cast<unsigned char>(window[walk])) ? 2 : 1;
-        if (lead(static_cast<unsigned char>(window[0])) && walk == m && window.find_first_of("\r\n") == std::string::npos)
+        while (walk < m)
+            walk += lead(static_cast<unsigned char>(window[walk])) ? 2 : 1;
+        if (lead(static_cast<unsigned char>(window[0])) && walk == m &&
+            window.find_first_of("\r\n") == std::string::npos)
             return window;
         i += lead(static_cast<unsigned char>(g_text[i])) ? 2 : 1;
         if (g_text[i - 1] == '\n' || g_text[i] == '\r') {
@@ -80,16 +79,15 @@ using Search = size_t (*)(const std::string& pattern);
 using Patterns = std::vector<std::string>;
 
 // Each counts the occurrences, searching on from the byte after each match.
-size_t count_bmstrstr(const std::string& pattern)
-{
+size_t count_bmstrstr(const std::string& pattern) {
     bminitialize(pattern.c_str());
     size_t n = 0;
-    for (const char* p = bmstrstr(g_text.c_str(), pattern.c_str()); p; p = bmstrstr(p + 1, pattern.c_str())) ++n;
+    for (const char* p = bmstrstr(g_text.c_str(), pattern.c_str()); p; p = bmstrstr(p + 1, pattern.c_str()))
+        ++n;
     return n;
 }
 
-size_t count_memmem(const std::string& pattern)
-{
+size_t count_memmem(const std::string& pattern) {
     size_t n = 0;
     const char* end = g_text.data() + g_text.size();
     for (const char* p = g_text.data();; ++p) {
@@ -99,26 +97,26 @@ size_t count_memmem(const std::string& pattern)
     }
 }
 
-size_t count_mbstrstr(const std::string& pattern)
-{
+size_t count_mbstrstr(const std::string& pattern) {
     size_t n = 0;
-    for (const char* p = mbstrstr(g_text.c_str(), pattern.c_str()); p; p = mbstrstr(p + 1, pattern.c_str())) ++n;
+    for (const char* p = mbstrstr(g_text.c_str(), pattern.c_str()); p; p = mbstrstr(p + 1, pattern.c_str()))
+        ++n;
     return n;
 }
 
-size_t count_strstr(const std::string& pattern)
-{
+size_t count_strstr(const std::string& pattern) {
     size_t n = 0;
-    for (const char* p = strstr(g_text.c_str(), pattern.c_str()); p; p = strstr(p + 1, pattern.c_str())) ++n;
+    for (const char* p = strstr(g_text.c_str(), pattern.c_str()); p; p = strstr(p + 1, pattern.c_str()))
+        ++n;
     return n;
 }
 
 // One iteration finds every occurrence of each pattern: a pass over the corpus per pattern.
-void run(benchmark::State& state, Search search, const Patterns& patterns, size_t expected)
-{
+void run(benchmark::State& state, Search search, const Patterns& patterns, size_t expected) {
     for (auto _ : state) {
         size_t n = 0;
-        for (const std::string& pattern : patterns) n += search(pattern);
+        for (const std::string& pattern : patterns)
+            n += search(pattern);
         if (n != expected) {
             state.SkipWithError("the searches disagree on the number of matches");
             break;
@@ -132,8 +130,7 @@ void run(benchmark::State& state, Search search, const Patterns& patterns, size_
 // Collects MB/s per benchmark name for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration) continue;
@@ -146,8 +143,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string path;
     if (const char* env = std::getenv("VUX_SEARCH_CORPUS")) path = env;
     std::vector<char*> args;
@@ -158,7 +154,8 @@ int main(int argc, char** argv)
             args.push_back(argv[i]);
     }
     if (path.empty() || !load(path)) {
-        std::fprintf(stderr, "usage: %s --corpus=FILE (or VUX_SEARCH_CORPUS=FILE): Shift_JIS or JIS text%s%s\n",
+        std::fprintf(stderr,
+                     "usage: %s --corpus=FILE (or VUX_SEARCH_CORPUS=FILE): Shift_JIS or JIS text%s%s\n",
                      argv[0], path.empty() ? "" : "; cannot read ", path.c_str());
         return 2;
     }
@@ -187,20 +184,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\ncorpus: %zu bytes of Shift_JIS text\n", g_text.size());
-    std::printf("%-8s %12s %12s %9s %12s %12s %9s\n", "pattern", "bmstrstr", "memmem", "bm/mm", "mbstrstr", "strstr",
-                "str/mb");
+    std::printf("%-8s %12s %12s %9s %12s %12s %9s\n", "pattern", "bmstrstr", "memmem", "bm/mm", "mbstrstr",
+                "strstr", "str/mb");
     for (size_t m : lengths) {
         const std::string s = "/" + std::to_string(m);
         const double bm = reporter.mbps["bmstrstr" + s], mm = reporter.mbps["memmem" + s];
         const double mb = reporter.mbps["mbstrstr" + s], st = reporter.mbps["strstr" + s];
-        auto rate = [](double v) { return v > 0 ? std::to_string(static_cast<long>(v)) + " MB/s" : std::string("-"); };
+        auto rate = [](double v) {
+            return v > 0 ? std::to_string(static_cast<long>(v)) + " MB/s" : std::string("-");
+        };
         auto ratio = [](double a, double b) {
             char text[32] = "-";
             if (a > 0 && b > 0) std::snprintf(text, sizeof text, "%.2f", a / b);
             return std::string(text);
         };
-        std::printf("%-8zu %12s %12s %9s %12s %12s %9s\n", m, rate(bm).c_str(), rate(mm).c_str(), ratio(bm, mm).c_str(),
-                    rate(mb).c_str(), rate(st).c_str(), ratio(st, mb).c_str());
+        std::printf("%-8zu %12s %12s %9s %12s %12s %9s\n", m, rate(bm).c_str(), rate(mm).c_str(),
+                    ratio(bm, mm).c_str(), rate(mb).c_str(), rate(st).c_str(), ratio(st, mb).c_str());
     }
     std::printf("targets: bm/mm >= 0.5 for 16 bytes; str/mb <= 3 (mbstrstr within 3 times strstr's time)\n");
     benchmark::Shutdown();

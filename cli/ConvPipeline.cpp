@@ -17,18 +17,15 @@ constexpr uint64_t kProgressFrom = 64ull << 20;
 class CProgress {
 public:
     CProgress(const std::string& name, uint64_t size)
-        : m_name(name), m_size(size), m_bShown(size > kProgressFrom && isatty(STDERR_FILENO))
-    {
-    }
-    ~CProgress()
-    {
-        if (m_bShown && m_last >= 0) std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_name.size()) + 20, "");
+        : m_name(name), m_size(size), m_bShown(size > kProgressFrom && isatty(STDERR_FILENO)) {}
+    ~CProgress() {
+        if (m_bShown && m_last >= 0)
+            std::fprintf(stderr, "\r%*s\r", static_cast<int>(m_name.size()) + 20, "");
     }
     CProgress(const CProgress&) = delete;
     CProgress& operator=(const CProgress&) = delete;
 
-    void Update(uint64_t done)
-    {
+    void Update(uint64_t done) {
         if (!m_bShown) return;
         const int percent = static_cast<int>(done >= m_size ? 100 : done * 100 / m_size);
         if (percent == m_last) return;
@@ -45,8 +42,7 @@ private:
 };
 
 // Turns every CR LF into LF in place; a CR at the very end is left out and reported.
-bool CompactCrLf(CByteBuffer& text)
-{
+bool CompactCrLf(CByteBuffer& text) {
     if (text.IsEmpty()) return false;
     char* const buf = text.Data();
     const char* const end = buf + text.Size();
@@ -73,8 +69,7 @@ bool CompactCrLf(CByteBuffer& text)
 
 // Decodes CP932 bytes to UTF-8 at the end of out; returns the bytes used (all but a lead byte
 // left at the end when bFinal is false).
-size_t AppendUtf8(const char* data, size_t length, bool bFinal, CByteBuffer& out)
-{
+size_t AppendUtf8(const char* data, size_t length, bool bFinal, CByteBuffer& out) {
     const size_t at = out.Size();
     out.Resize(at + Cp932Utf8Bound(length));
     size_t consumed = 0;
@@ -83,8 +78,7 @@ size_t AppendUtf8(const char* data, size_t length, bool bFinal, CByteBuffer& out
     return consumed;
 }
 
-LineSteps StepsOf(const ConvOptions& options)
-{
+LineSteps StepsOf(const ConvOptions& options) {
     LineSteps steps;
     steps.decode = options.decode == Decoding::Url    ? LineDecoding::Url
                    : options.decode == Decoding::None ? LineDecoding::None
@@ -101,15 +95,14 @@ CConvPipeline::CConvPipeline(const ConvOptions& options, COutput& output)
     : m_options(options), m_output(output), m_steps(StepsOf(options)),
       m_pipeline([this](CBlockPipeline::CBlock& block, unsigned nSlot) {
           Work(static_cast<Block&>(block), *m_converters[nSlot]);
-      })
-{
-    for (unsigned i = 0; i < m_pipeline.SlotCount(); ++i) m_converters.push_back(std::make_unique<CLineConverter>(m_steps));
+      }) {
+    for (unsigned i = 0; i < m_pipeline.SlotCount(); ++i)
+        m_converters.push_back(std::make_unique<CLineConverter>(m_steps));
 }
 
 CConvPipeline::~CConvPipeline() = default;
 
-void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
-{
+void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size) {
     CProgress progress(name, size);
     uint64_t done = 0;
     m_carry.Clear();
@@ -148,8 +141,7 @@ void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size)
 }
 
 // Reads into the buffer's spare room until it holds at least `limit` bytes or the input ends.
-void CConvPipeline::FillTo(int fd, const std::string& name, CByteBuffer& in, size_t limit, uint64_t& done)
-{
+void CConvPipeline::FillTo(int fd, const std::string& name, CByteBuffer& in, size_t limit, uint64_t& done) {
     while (!m_bEof && in.Size() < limit) {
         const ssize_t n = ::read(fd, in.Data() + in.Size(), in.Capacity() - 1 - in.Size());
         if (n < 0) {
@@ -163,8 +155,7 @@ void CConvPipeline::FillTo(int fd, const std::string& name, CByteBuffer& in, siz
 }
 
 // Reads up to a cut after which a new logical line begins (or to the end of the input).
-bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uint64_t& done)
-{
+bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uint64_t& done) {
     CByteBuffer& in = block.input;
     in.Clear();
     in.Reserve(kBlockSize + 1);
@@ -208,8 +199,7 @@ bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uin
 }
 
 // Converts one block: its lines, its line ends, and as much of its UTF-8 as it can know alone.
-void CConvPipeline::Work(Block& block, CLineConverter& converter)
-{
+void CConvPipeline::Work(Block& block, CLineConverter& converter) {
     CByteBuffer& out = block.converted;
     out.Clear();
     block.bCrHeld = false;
@@ -227,7 +217,8 @@ void CConvPipeline::Work(Block& block, CLineConverter& converter)
     // what came before this block.
     const auto* p = reinterpret_cast<const unsigned char*>(out.Data());
     size_t sync = 0;
-    while (sync < out.Size() && p[sync] >= 0x40) ++sync;
+    while (sync < out.Size() && p[sync] >= 0x40)
+        ++sync;
     block.nSync = sync;
     if (sync == out.Size()) return; // all of it waits for the writer
     const size_t rest = out.Size() - sync;
@@ -236,8 +227,7 @@ void CConvPipeline::Work(Block& block, CLineConverter& converter)
 }
 
 // Writes one block in order, finishing what the previous one left open.
-void CConvPipeline::Emit(Block& block)
-{
+void CConvPipeline::Emit(Block& block) {
     const CByteBuffer& out = block.converted;
     if (m_bCrPending && (out.Size() > 0 || block.bCrHeld || block.bLast)) {
         if (out.Size() == 0 || out.Data()[0] != '\n') m_output.Write("\r", 1);
@@ -266,8 +256,7 @@ void CConvPipeline::Emit(Block& block)
 }
 
 // A lead byte left at the end of the file decodes on its own; a CR left at its end stays a CR.
-void CConvPipeline::EndFile()
-{
+void CConvPipeline::EndFile() {
     if (m_nLeadPending >= 0) {
         const char lead = static_cast<char>(m_nLeadPending);
         CByteBuffer utf8;

@@ -37,8 +37,8 @@ public:
         // UTF-8 output: converted[0, sync) is left for the writer, which knows what came before;
         // from the first byte below 0x40 on no earlier byte matters.
         size_t nSync = 0;
-        CByteBuffer utf8;      // converted[sync, end) decoded, less a lead byte held at the end
-        int nLeadHeld = -1;    // that lead byte: its trail may begin the next block
+        CByteBuffer utf8;   // converted[sync, end) decoded, less a lead byte held at the end
+        int nLeadHeld = -1; // that lead byte: its trail may begin the next block
     };
 
 private:
@@ -54,7 +54,7 @@ private:
     std::vector<std::unique_ptr<CLineConverter>> m_converters; // one per thread of the pipeline
 
     // Reading one file.
-    CByteBuffer m_carry;   // bytes read past the last cut
+    CByteBuffer m_carry; // bytes read past the last cut
     bool m_bModeKnown = false;
     bool m_bLfLines = false;
     bool m_bEof = false;

@@ -3,16 +3,18 @@
 #include <cstring>
 #include <string_view>
 
-const char* UsageText()
-{
+const char* UsageText() {
     return "usage: vuxconv [OPTIONS] [FILE...]      no FILE, or \"-\", reads standard input\n"
-           "  --decode=qp|url|none   qp (default): lines cut after each LF, joined by the soft line break rule,\n"
+           "  --decode=qp|url|none   qp (default): lines cut after each LF, joined by the soft line break "
+           "rule,\n"
            "                         decoded as Quoted-printable; url: joined by the continuation rule,\n"
            "                         URL-decoded; none: lines as they are\n"
            "  --jis / --no-jis       pass each logical line through jis2sjis after decoding (default --jis)\n"
-           "  --restore-esc          restore lost ESC bytes in each logical line after decoding, before jis2sjis\n"
+           "  --restore-esc          restore lost ESC bytes in each logical line after decoding, before "
+           "jis2sjis\n"
            "  --euc                  pass each logical line through euc2sjis after the steps above\n"
-           "  --to=sjis|utf-8        output encoding (default utf-8): sjis writes the converted bytes exactly;\n"
+           "  --to=sjis|utf-8        output encoding (default utf-8): sjis writes the converted bytes "
+           "exactly;\n"
            "                         utf-8 decodes them as code page 932, a byte that does not decode\n"
            "                         becoming U+FFFD\n"
            "  --original             write the original lines instead of the converted ones\n"
@@ -20,8 +22,7 @@ const char* UsageText()
            "  -h, --help / --version\n";
 }
 
-std::optional<ConvOptions> ParseOptions(int argc, const char* const* argv, std::string& error)
-{
+std::optional<ConvOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
     ConvOptions options;
     bool bOptionsEnd = false;
     for (int i = 1; i < argc; ++i) {

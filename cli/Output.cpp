@@ -15,8 +15,7 @@ constexpr size_t kBufferSize = 1 << 16;
 // The temporary file to remove if a signal ends the program before the rename.
 char g_tempPath[4096];
 
-extern "C" void RemoveTempAndDie(int sig)
-{
+extern "C" void RemoveTempAndDie(int sig) {
     if (g_tempPath[0]) unlink(g_tempPath);
     signal(sig, SIG_DFL);
     raise(sig);
@@ -24,15 +23,13 @@ extern "C" void RemoveTempAndDie(int sig)
 
 } // namespace
 
-ConvError SystemError(const char* verb, const std::string& name, int errnum)
-{
+ConvError SystemError(const char* verb, const std::string& name, int errnum) {
     return ConvError(std::string("cannot ") + verb + " " + name + ": " + std::strerror(errnum));
 }
 
 COutput::COutput(int fd, std::string name) : m_fd(fd), m_name(std::move(name)), m_buffer(kBufferSize) {}
 
-void COutput::WriteMore(const char* data, size_t length)
-{
+void COutput::WriteMore(const char* data, size_t length) {
     Flush();
     if (length >= m_buffer.size()) {
         WriteAll(data, length); // large blocks go out as they are
@@ -42,14 +39,12 @@ void COutput::WriteMore(const char* data, size_t length)
     m_nUsed = length;
 }
 
-void COutput::Flush()
-{
+void COutput::Flush() {
     WriteAll(m_buffer.data(), m_nUsed);
     m_nUsed = 0;
 }
 
-void COutput::WriteAll(const char* data, size_t length)
-{
+void COutput::WriteAll(const char* data, size_t length) {
     while (length != 0) {
         const ssize_t n = ::write(m_fd, data, length);
         if (n < 0) {
@@ -61,8 +56,7 @@ void COutput::WriteAll(const char* data, size_t length)
     }
 }
 
-COutputFile::COutputFile(const std::string& target) : m_target(target)
-{
+COutputFile::COutputFile(const std::string& target) : m_target(target) {
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -71,11 +65,11 @@ COutputFile::COutputFile(const std::string& target) : m_target(target)
     m_fd = mkstemp(m_temp.data());
     if (m_fd < 0) throw SystemError("write", target, errno);
     std::memcpy(g_tempPath, m_temp.c_str(), m_temp.size() + 1);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, RemoveTempAndDie);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        signal(sig, RemoveTempAndDie);
 }
 
-COutputFile::~COutputFile()
-{
+COutputFile::~COutputFile() {
     if (m_fd >= 0) {
         close(m_fd);
         unlink(m_temp.c_str());
@@ -83,8 +77,7 @@ COutputFile::~COutputFile()
     g_tempPath[0] = 0;
 }
 
-void COutputFile::Commit()
-{
+void COutputFile::Commit() {
     // The new file gets the old one's permissions, or those of a newly created file.
     struct stat st;
     mode_t mode;

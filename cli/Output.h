@@ -21,8 +21,7 @@ class COutput {
 public:
     COutput(int fd, std::string name);
 
-    void Write(const char* data, size_t length)
-    {
+    void Write(const char* data, size_t length) {
         if (length <= m_buffer.size() - m_nUsed) { // the common case: it fits
             if (length == 0) return;               // and may come from an empty buffer
             std::memcpy(m_buffer.data() + m_nUsed, data, length);

@@ -20,20 +20,22 @@
 namespace {
 
 // Opens one input ("-" is standard input) and converts it.
-void ConvertInput(CConvPipeline& pipeline, const std::string& input)
-{
+void ConvertInput(CConvPipeline& pipeline, const std::string& input) {
     const bool bStdin = input == "-";
     const std::string name = bStdin ? "standard input" : input;
     int fd = STDIN_FILENO;
     if (!bStdin) {
-        do fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        do
+            fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) throw SystemError("read", name, errno);
     }
     struct FdCloser {
         int fd;
         bool bOwn;
-        ~FdCloser() { if (bOwn) close(fd); }
+        ~FdCloser() {
+            if (bOwn) close(fd);
+        }
     } closer{fd, !bStdin};
     struct stat st;
     if (fstat(fd, &st) != 0) throw SystemError("read", name, errno);
@@ -43,8 +45,7 @@ void ConvertInput(CConvPipeline& pipeline, const std::string& input)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string error;
     const std::optional<ConvOptions> options = ParseOptions(argc, argv, error);
     if (!options) {
@@ -67,9 +68,9 @@ int main(int argc, char** argv)
         COutput output(file ? file->Fd() : STDOUT_FILENO, file ? *options->output : "standard output");
         {
             CConvPipeline pipeline(*options, output);
-            if (options->inputs.empty())
-                ConvertInput(pipeline, "-");
-            for (const std::string& input : options->inputs) ConvertInput(pipeline, input);
+            if (options->inputs.empty()) ConvertInput(pipeline, "-");
+            for (const std::string& input : options->inputs)
+                ConvertInput(pipeline, input);
         }
         output.Flush();
         if (file) file->Commit();

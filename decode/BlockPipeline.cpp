@@ -6,14 +6,12 @@ namespace {
 constexpr unsigned kMaxWorkers = 4;
 }
 
-unsigned CBlockPipeline::DefaultWorkers() noexcept
-{
+unsigned CBlockPipeline::DefaultWorkers() noexcept {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > kMaxWorkers ? kMaxWorkers : cores > 1 ? cores : 0;
 }
 
-unsigned CBlockPipeline::WorkersBesideCaller() noexcept
-{
+unsigned CBlockPipeline::WorkersBesideCaller() noexcept {
     // Past about sixteen threads the memory bus, not the cores, sets the pace.
     constexpr unsigned kMaxThreads = 16;
     const unsigned cores = std::min(std::thread::hardware_concurrency(), kMaxThreads);
@@ -21,23 +19,20 @@ unsigned CBlockPipeline::WorkersBesideCaller() noexcept
 }
 
 CBlockPipeline::CBlockPipeline(WorkFunction work, unsigned nWorkers, bool bCallerHelps)
-    : m_work(std::move(work)), m_nWorkers(nWorkers), m_bCallerHelps(bCallerHelps)
-{
-}
+    : m_work(std::move(work)), m_nWorkers(nWorkers), m_bCallerHelps(bCallerHelps) {}
 
-CBlockPipeline::~CBlockPipeline()
-{
+CBlockPipeline::~CBlockPipeline() {
     Drain();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
     }
     m_workReady.notify_all();
-    for (std::thread& thread : m_threads) thread.join();
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
 
-void CBlockPipeline::Run(CBlock& block, unsigned nSlot) noexcept
-{
+void CBlockPipeline::Run(CBlock& block, unsigned nSlot) noexcept {
     try {
         m_work(block, nSlot);
     } catch (...) {
@@ -45,14 +40,13 @@ void CBlockPipeline::Run(CBlock& block, unsigned nSlot) noexcept
     }
 }
 
-void CBlockPipeline::StartWorkers()
-{
+void CBlockPipeline::StartWorkers() {
     m_threads.reserve(m_nWorkers);
-    for (unsigned i = 0; i < m_nWorkers; ++i) m_threads.emplace_back([this, i] { WorkerLoop(i); });
+    for (unsigned i = 0; i < m_nWorkers; ++i)
+        m_threads.emplace_back([this, i] { WorkerLoop(i); });
 }
 
-void CBlockPipeline::WorkerLoop(unsigned nSlot)
-{
+void CBlockPipeline::WorkerLoop(unsigned nSlot) {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_workReady.wait(lock, [this] { return m_bStop || !m_todo.empty(); });
@@ -68,8 +62,7 @@ void CBlockPipeline::WorkerLoop(unsigned nSlot)
     }
 }
 
-void CBlockPipeline::Submit(std::unique_ptr<CBlock> block, bool bLast)
-{
+void CBlockPipeline::Submit(std::unique_ptr<CBlock> block, bool bLast) {
     block->m_error = nullptr;
     block->m_bTaken = false;
     block->m_bDone = false;
@@ -92,8 +85,7 @@ void CBlockPipeline::Submit(std::unique_ptr<CBlock> block, bool bLast)
     m_workReady.notify_one();
 }
 
-std::unique_ptr<CBlockPipeline::CBlock> CBlockPipeline::Take(bool bWait)
-{
+std::unique_ptr<CBlockPipeline::CBlock> CBlockPipeline::Take(bool bWait) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_inFlight.empty()) return nullptr;
     while (!m_inFlight.front()->m_bDone) {
@@ -117,14 +109,12 @@ std::unique_ptr<CBlockPipeline::CBlock> CBlockPipeline::Take(bool bWait)
     return block;
 }
 
-size_t CBlockPipeline::InFlight() const
-{
+size_t CBlockPipeline::InFlight() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_inFlight.size();
 }
 
-void CBlockPipeline::Drain() noexcept
-{
+void CBlockPipeline::Drain() noexcept {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_todo.clear();
     for (auto& block : m_inFlight)

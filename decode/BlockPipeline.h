@@ -40,7 +40,8 @@ public:
 
     // With bCallerHelps, a caller waiting in Take converts waiting blocks itself meanwhile (for a
     // caller with nothing else to do while it waits).
-    explicit CBlockPipeline(WorkFunction work, unsigned nWorkers = DefaultWorkers(), bool bCallerHelps = false);
+    explicit CBlockPipeline(WorkFunction work, unsigned nWorkers = DefaultWorkers(),
+                            bool bCallerHelps = false);
     // Drops the blocks still waiting, waits for those being converted and ends the threads.
     ~CBlockPipeline();
     CBlockPipeline(const CBlockPipeline&) = delete;

@@ -17,10 +17,11 @@ namespace {
 // 0-15 for a hexadecimal digit of either case, 0x10 for any other byte.
 struct HexTable {
     uint8_t value[256];
-    constexpr HexTable() : value()
-    {
-        for (int i = 0; i < 256; ++i) value[i] = 0x10;
-        for (int i = 0; i < 10; ++i) value['0' + i] = static_cast<uint8_t>(i);
+    constexpr HexTable() : value() {
+        for (int i = 0; i < 256; ++i)
+            value[i] = 0x10;
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = static_cast<uint8_t>(i);
         for (int i = 0; i < 6; ++i) {
             value['A' + i] = static_cast<uint8_t>(10 + i);
             value['a' + i] = static_cast<uint8_t>(10 + i);
@@ -31,8 +32,7 @@ constexpr HexTable kHex;
 
 // The byte an escape at r spells, or -1 when the escape ends the text: cut off by the end or by a
 // zero byte (a zero low digit is no digit anyway), or worth 0.
-inline int EscapeValue(const unsigned char* r, const unsigned char* end) noexcept
-{
+inline int EscapeValue(const unsigned char* r, const unsigned char* end) noexcept {
     if (end - r < 3 || r[1] == 0) return -1;
     const unsigned low = kHex.value[r[2]];
     if (low > 15) return -1;
@@ -41,13 +41,13 @@ inline int EscapeValue(const unsigned char* r, const unsigned char* end) noexcep
     return value ? static_cast<int>(value) : -1;
 }
 
-size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexcept
-{
+size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexcept {
     const unsigned char* const end = begin + length;
     const unsigned char* r = begin;
     unsigned char* w = begin;
     for (;;) {
-        while (r != end && *r != esc && *r != 0) *w++ = *r++;
+        while (r != end && *r != esc && *r != 0)
+            *w++ = *r++;
         if (r == end || *r == 0) break;
         const int value = EscapeValue(r, end);
         if (value < 0) break;
@@ -59,8 +59,7 @@ size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexc
 
 } // namespace
 
-size_t DecodeEscapes(char* text, size_t length, char escape) noexcept
-{
+size_t DecodeEscapes(char* text, size_t length, char escape) noexcept {
     auto* const begin = reinterpret_cast<unsigned char*>(text);
     const auto esc = static_cast<unsigned char>(escape);
 #if defined(__SSE2__)
@@ -73,7 +72,8 @@ size_t DecodeEscapes(char* text, size_t length, char escape) noexcept
     const __m128i vzero = _mm_setzero_si128();
     auto stops = [&](const unsigned char* at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vesc), _mm_cmpeq_epi8(v, vzero))));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vesc), _mm_cmpeq_epi8(v, vzero))));
     };
     for (;;) {
         // The bytes before the next escape or zero byte stay as they are.

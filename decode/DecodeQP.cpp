@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-void DecodeQP(char* line) noexcept
-{
+void DecodeQP(char* line) noexcept {
     line[DecodeEscapes(line, std::strlen(line), '=')] = 0;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-void DecodeURL(char* line) noexcept
-{
+void DecodeURL(char* line) noexcept {
     line[DecodeEscapes(line, std::strlen(line), '%')] = 0;
 }

@@ -35,14 +35,11 @@ public:
     // Calls sink(std::string_view) with each converted logical line, which may be empty or lack its
     // line end; its bytes stay valid until the next call. rawSink(std::string_view), when given,
     // first sees each raw line as it stands in text, before anything is decoded.
-    template <class Sink>
-    void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink)
-    {
+    template <class Sink> void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink) {
         ConvertLines(text, size, bLfLines, bLast, sink, [](std::string_view) {});
     }
     template <class Sink, class RawSink>
-    void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink, RawSink&& rawSink)
-    {
+    void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink, RawSink&& rawSink) {
         char* line = text;
         char* const end = text + size;
         while (line != end) {
@@ -77,8 +74,7 @@ public:
 
 private:
     // The next raw line of [line, end) (moving line past it), with its CR put in for bLfLines.
-    std::span<char> NextRaw(char*& line, char* end, bool bLfLines)
-    {
+    std::span<char> NextRaw(char*& line, char* end, bool bLfLines) {
         char* lf = static_cast<char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
         char* raw = line;
         line = lf ? lf + 1 : end;

@@ -2,14 +2,12 @@
 
 #include <cstring>
 
-size_t SoftBreakCut(std::string_view line) noexcept
-{
+size_t SoftBreakCut(std::string_view line) noexcept {
     const size_t n = line.size();
     return n >= 3 && line[n - 3] == '=' && line[n - 2] == '\r' && line[n - 1] == '\n' ? 3 : 0;
 }
 
-size_t ContinuationCut(std::string_view line) noexcept
-{
+size_t ContinuationCut(std::string_view line) noexcept {
     const size_t n = line.size();
     if (n == 0 || line[n - 1] != '\n') return 0;
     const size_t cut = n >= 2 && line[n - 2] == '\r' ? 2 : 1;
@@ -19,27 +17,25 @@ size_t ContinuationCut(std::string_view line) noexcept
     return 0;
 }
 
-std::span<char> CLineJoiner::Buffer() noexcept
-{
+std::span<char> CLineJoiner::Buffer() noexcept {
     m_buffer[m_nLength] = 0;
     return {m_buffer.data(), m_nLength};
 }
 
-void CLineJoiner::Hold(std::string_view piece)
-{
+void CLineJoiner::Hold(std::string_view piece) {
     const size_t start = m_bHolding ? m_nLength : 0;
     if (m_buffer.size() < start + piece.size() + 1) {
         // Grow geometrically: a long logical line is built from many short pieces.
         size_t capacity = m_buffer.size() < 256 ? 256 : m_buffer.size();
-        while (capacity < start + piece.size() + 1) capacity *= 2;
+        while (capacity < start + piece.size() + 1)
+            capacity *= 2;
         m_buffer.resize(capacity);
     }
     if (!piece.empty()) std::memcpy(m_buffer.data() + start, piece.data(), piece.size());
     m_nLength = start + piece.size();
 }
 
-CLineJoiner::Logical CLineJoiner::Feed(std::string_view line)
-{
+CLineJoiner::Logical CLineJoiner::Feed(std::string_view line) {
     const size_t cut = m_rule(line);
     Hold(line.substr(0, line.size() - cut));
     m_bHolding = cut != 0;
@@ -47,15 +43,13 @@ CLineJoiner::Logical CLineJoiner::Feed(std::string_view line)
     return Buffer();
 }
 
-CLineJoiner::Logical CLineJoiner::Finish()
-{
+CLineJoiner::Logical CLineJoiner::Finish() {
     if (!m_bHolding) return std::nullopt;
     m_bHolding = false;
     return Buffer();
 }
 
-void CLineJoiner::Reset() noexcept
-{
+void CLineJoiner::Reset() noexcept {
     m_bHolding = false;
     m_nLength = 0;
 }

@@ -34,8 +34,7 @@ public:
     // Feeds a raw line that the caller may let the joiner hand back: when nothing is held and the line
     // does not continue, the logical line is `line` itself (no copy; decode it where it stands).
     // Otherwise as Feed(std::string_view). A zero-terminated line gives a zero-terminated result.
-    Logical FeedInPlace(std::span<char> line)
-    {
+    Logical FeedInPlace(std::span<char> line) {
         if (!m_bHolding && m_rule({line.data(), line.size()}) == 0) return line; // the common case
         return Feed({line.data(), line.size()});
     }

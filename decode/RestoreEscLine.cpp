@@ -6,15 +6,13 @@
 
 namespace {
 
-inline bool IsPair(char first, char second) noexcept
-{
+inline bool IsPair(char first, char second) noexcept {
     return (first == '$' || first == '(') && second == 'B';
 }
 
 } // namespace
 
-size_t RestoreEscLength(std::string_view line) noexcept
-{
+size_t RestoreEscLength(std::string_view line) noexcept {
     size_t count = line.size();
     // Every pair ends in "B": look only where a "B" is.
     const char* p = line.data();
@@ -31,8 +29,7 @@ size_t RestoreEscLength(std::string_view line) noexcept
     return count;
 }
 
-void RestoreEscLine(std::string& line)
-{
+void RestoreEscLine(std::string& line) {
     const size_t n = line.size();
     const size_t restored = RestoreEscLength(line);
     if (restored == n) return;

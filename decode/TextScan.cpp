@@ -12,8 +12,7 @@ constexpr size_t kLanes = sizeof(Bytes16);
 // A lane of the counter holds at most 255 matches.
 constexpr size_t kChunksPerRound = 255;
 
-CTextExtent ScanBytewise(const char* text, size_t size, size_t nLineFeeds) noexcept
-{
+CTextExtent ScanBytewise(const char* text, size_t size, size_t nLineFeeds) noexcept {
     for (size_t i = 0; i < size; ++i) {
         if (text[i] == 0) return {i, nLineFeeds};
         nLineFeeds += text[i] == '\n';
@@ -23,8 +22,7 @@ CTextExtent ScanBytewise(const char* text, size_t size, size_t nLineFeeds) noexc
 
 } // namespace
 
-CTextExtent ScanText(const char* text, size_t size) noexcept
-{
+CTextExtent ScanText(const char* text, size_t size) noexcept {
     const Bytes16 zero = {};
     const Bytes16 lf = zero + static_cast<unsigned char>('\n');
     size_t nDone = 0;
@@ -43,7 +41,8 @@ CTextExtent ScanText(const char* text, size_t size) noexcept
         std::uint64_t halves[2];
         std::memcpy(halves, &zeros, sizeof halves);
         if ((halves[0] | halves[1]) != 0) break; // the text ends in this round: found byte by byte
-        for (size_t lane = 0; lane < kLanes; ++lane) nLineFeeds += count[lane];
+        for (size_t lane = 0; lane < kLanes; ++lane)
+            nLineFeeds += count[lane];
         nDone += nChunks * kLanes;
     }
     const CTextExtent rest = ScanBytewise(text + nDone, size - nDone, nLineFeeds);

@@ -6,8 +6,7 @@
 
 static_assert(sizeof(CExPlex) == 16, "the elements start 16 bytes into a block");
 
-CExPlex* CExPlex::Create(CExPlex*& pHead, unsigned long nMax, unsigned long cbElement)
-{
+CExPlex* CExPlex::Create(CExPlex*& pHead, unsigned long nMax, unsigned long cbElement) {
     if (nMax > std::numeric_limits<std::uint32_t>::max() ||
         (cbElement && nMax > (std::numeric_limits<size_t>::max() - sizeof(CExPlex)) / cbElement))
         throw std::bad_alloc();
@@ -20,8 +19,7 @@ CExPlex* CExPlex::Create(CExPlex*& pHead, unsigned long nMax, unsigned long cbEl
     return p;
 }
 
-void CExPlex::FreeDataChain() noexcept
-{
+void CExPlex::FreeDataChain() noexcept {
     CExPlex* p = this;
     while (p) {
         CExPlex* pFollowing = p->pNext;

@@ -18,8 +18,7 @@ namespace {
 using CNode = CExStringList::CNode;
 
 // Gives wholly free heap memory back to the system.
-void TrimHeap() noexcept
-{
+void TrimHeap() noexcept {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
@@ -29,15 +28,15 @@ void TrimHeap() noexcept
 
 CExStringList::CExStringList(int nBlockSize) : CStringNodeList(nBlockSize) {}
 
-CExStringList::~CExStringList() { RemoveAll(); }
+CExStringList::~CExStringList() {
+    RemoveAll();
+}
 
-void* CExStringList::AllocateNodeBlock(size_t nNodes)
-{
+void* CExStringList::AllocateNodeBlock(size_t nNodes) {
     return CExPlex::Create(m_pBlocks, static_cast<unsigned long>(nNodes), sizeof(CNode))->data();
 }
 
-void CExStringList::ReleaseAll() noexcept
-{
+void CExStringList::ReleaseAll() noexcept {
     ForgetNodes();
     if (m_pBlocks) m_pBlocks->FreeDataChain();
     m_pBlocks = nullptr;
@@ -46,8 +45,7 @@ void CExStringList::ReleaseAll() noexcept
     m_nMaxLength = m_nMinLength = -1;
 }
 
-void CExStringList::RemoveAll() noexcept
-{
+void CExStringList::RemoveAll() noexcept {
     // Every line lives in a block, so a list without blocks frees nothing, and a heap hand-back
     // (which walks the whole heap) would be spent for nothing.
     const bool bFreed = m_pBlocks || m_pTextBlocks;
@@ -55,13 +53,15 @@ void CExStringList::RemoveAll() noexcept
     if (bFreed) TrimHeap();
 }
 
-void CExStringList::AddTail(CExStringBatch& batch)
-{
+void CExStringList::AddTail(CExStringBatch& batch) {
     if (batch.m_nCount == 0) return;
     if (batch.m_nCount > static_cast<size_t>(INT_MAX - m_nCount)) throw std::bad_alloc();
 
     batch.m_pHead->pPrev = m_pNodeTail;
-    if (m_pNodeTail) m_pNodeTail->pNext = batch.m_pHead; else m_pNodeHead = batch.m_pHead;
+    if (m_pNodeTail)
+        m_pNodeTail->pNext = batch.m_pHead;
+    else
+        m_pNodeHead = batch.m_pHead;
     m_pNodeTail = batch.m_pTail;
     const bool bWasEmpty = m_nCount == 0;
     m_nCount += static_cast<int>(batch.m_nCount);
@@ -76,7 +76,8 @@ void CExStringList::AddTail(CExStringBatch& batch)
     const auto adopt = [](CExPlex*& pChain, CExPlex*& pTaken) {
         if (!pTaken) return;
         CExPlex* pLast = pTaken;
-        while (pLast->pNext) pLast = pLast->pNext;
+        while (pLast->pNext)
+            pLast = pLast->pNext;
         pLast->pNext = pChain;
         pChain = pTaken;
         pTaken = nullptr;
@@ -91,8 +92,7 @@ void CExStringList::AddTail(CExStringBatch& batch)
     batch.m_nTextBytes = 0;
 }
 
-void CExStringList::Serialize(CArchive& ar)
-{
+void CExStringList::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << static_cast<DWORD>(m_nCount);
         for (const CNode* p = m_pNodeHead; p; p = p->pNext) {
@@ -114,13 +114,13 @@ void CExStringList::Serialize(CArchive& ar)
             PumpOneMessage();
         }
     } catch (...) {
-        while (added-- > 0) RemoveTail();
+        while (added-- > 0)
+            RemoveTail();
         throw;
     }
 }
 
-int CExStringList::GetMaxLength()
-{
+int CExStringList::GetMaxLength() {
     for (const CNode* p = m_pNodeHead; p; p = p->pNext) {
         const int n = p->data.GetLength();
         if (n > m_nMaxLength) m_nMaxLength = n;
@@ -128,10 +128,11 @@ int CExStringList::GetMaxLength()
     return m_nMaxLength;
 }
 
-int CExStringList::GetCachedMaxLength() { return m_nMaxLength == -1 ? GetMaxLength() : m_nMaxLength; }
+int CExStringList::GetCachedMaxLength() {
+    return m_nMaxLength == -1 ? GetMaxLength() : m_nMaxLength;
+}
 
-int CExStringList::GetMinLength()
-{
+int CExStringList::GetMinLength() {
     for (const CNode* p = m_pNodeHead; p; p = p->pNext) {
         const int n = p->data.GetLength();
         if (m_nMinLength == -1 || n < m_nMinLength) m_nMinLength = n;
@@ -139,17 +140,18 @@ int CExStringList::GetMinLength()
     return m_nMinLength;
 }
 
-int CExStringList::GetCachedMinLength() { return m_nMinLength == -1 ? GetMinLength() : m_nMinLength; }
+int CExStringList::GetCachedMinLength() {
+    return m_nMinLength == -1 ? GetMinLength() : m_nMinLength;
+}
 
-int CExStringList::GetTotalLength() const noexcept
-{
+int CExStringList::GetTotalLength() const noexcept {
     std::uint64_t nTotal = 0;
-    for (const CNode* p = m_pNodeHead; p; p = p->pNext) nTotal += p->data.Size();
+    for (const CNode* p = m_pNodeHead; p; p = p->pNext)
+        nTotal += p->data.Size();
     return nTotal > INT_MAX ? INT_MAX : static_cast<int>(nTotal);
 }
 
-BOOL CExStringList::InsertOrdered(const char* newElement, bool bNoCase, bool bUnique)
-{
+BOOL CExStringList::InsertOrdered(const char* newElement, bool bNoCase, bool bUnique) {
     for (CNode* p = m_pNodeHead; p; p = p->pNext) {
         PumpOneMessage();
         const int cmp = bNoCase ? p->data.CompareNoCase(newElement) : p->data.Compare(newElement);
@@ -163,12 +165,17 @@ BOOL CExStringList::InsertOrdered(const char* newElement, bool bNoCase, bool bUn
     return FALSE;
 }
 
-void CExStringList::InsertSorted(const char* newElement) { InsertOrdered(newElement, false, false); }
-void CExStringList::InsertSortedNoCase(const char* newElement) { InsertOrdered(newElement, true, false); }
-BOOL CExStringList::InsertUniqueNoCase(const char* newElement) { return InsertOrdered(newElement, true, true); }
+void CExStringList::InsertSorted(const char* newElement) {
+    InsertOrdered(newElement, false, false);
+}
+void CExStringList::InsertSortedNoCase(const char* newElement) {
+    InsertOrdered(newElement, true, false);
+}
+BOOL CExStringList::InsertUniqueNoCase(const char* newElement) {
+    return InsertOrdered(newElement, true, true);
+}
 
-void CExStringList::SortByDigits(int nKeyLength, BOOL bAscending)
-{
+void CExStringList::SortByDigits(int nKeyLength, BOOL bAscending) {
     if (nKeyLength < 1) return;
 
     // A least-significant-position-first bucket sort (non-digit, "0" … "9") over the nodes
@@ -177,7 +184,8 @@ void CExStringList::SortByDigits(int nKeyLength, BOOL bAscending)
     const size_t n = static_cast<size_t>(m_nCount);
     std::vector<CNode*> order, scratch(n);
     order.reserve(n);
-    for (CNode* p = m_pNodeHead; p; p = p->pNext) order.push_back(p);
+    for (CNode* p = m_pNodeHead; p; p = p->pNext)
+        order.push_back(p);
 
     const auto bucket = [](const CNode* p, size_t pos) -> size_t {
         if (pos >= p->data.Size()) return 0;
@@ -195,15 +203,19 @@ void CExStringList::SortByDigits(int nKeyLength, BOOL bAscending)
         // No line has a digit here: the positions further left are not examined.
         if (count[0] == n) break;
         size_t start[11];
-        for (size_t b = 0, at = 0; b < 11; at += count[b], ++b) start[b] = at;
-        for (CNode* p : order) scratch[start[bucket(p, pos)]++] = p;
+        for (size_t b = 0, at = 0; b < 11; at += count[b], ++b)
+            start[b] = at;
+        for (CNode* p : order)
+            scratch[start[bucket(p, pos)]++] = p;
         order.swap(scratch);
-        for (int b = 0; b < 11; ++b) PumpOneMessage();
+        for (int b = 0; b < 11; ++b)
+            PumpOneMessage();
         bRebuilt = true;
     }
     if (!bAscending) {
         // Out into one bucket from the tail, and back.
-        for (size_t i = 0; i < 2 * n; ++i) PumpOneMessage();
+        for (size_t i = 0; i < 2 * n; ++i)
+            PumpOneMessage();
         std::reverse(order.begin(), order.end());
         bRebuilt = true;
     }
@@ -224,11 +236,13 @@ void CExStringList::SortByDigits(int nKeyLength, BOOL bAscending)
     TrimHeap();
 }
 
-CExStringBatch::~CExStringBatch() { RemoveAll(); }
+CExStringBatch::~CExStringBatch() {
+    RemoveAll();
+}
 
-void CExStringBatch::RemoveAll() noexcept
-{
-    for (CNode* p = m_pHead; p; p = p->pNext) p->data.Empty();
+void CExStringBatch::RemoveAll() noexcept {
+    for (CNode* p = m_pHead; p; p = p->pNext)
+        p->data.Empty();
     if (m_pNodeBlocks) m_pNodeBlocks->FreeDataChain();
     if (m_pTextBlocks) m_pTextBlocks->FreeDataChain();
     m_pNodeBlocks = m_pTextBlocks = nullptr;
@@ -240,22 +254,19 @@ void CExStringBatch::RemoveAll() noexcept
     m_nTextBytes = 0;
 }
 
-void CExStringBatch::NewNodeBlock(size_t nNodes)
-{
+void CExStringBatch::NewNodeBlock(size_t nNodes) {
     CExPlex* pBlock = CExPlex::Create(m_pNodeBlocks, nNodes, sizeof(CNode));
     m_pNextNode = static_cast<CNode*>(pBlock->data());
     m_pNodeEnd = m_pNextNode + nNodes;
 }
 
-void CExStringBatch::NewTextBlock(size_t nBytes)
-{
+void CExStringBatch::NewTextBlock(size_t nBytes) {
     CExPlex* pBlock = CExPlex::Create(m_pTextBlocks, nBytes, 1);
     m_pNextText = static_cast<char*>(pBlock->data());
     m_pTextEnd = m_pNextText + nBytes;
 }
 
-void CExStringBatch::Reserve(size_t nLines, size_t nBytes)
-{
+void CExStringBatch::Reserve(size_t nLines, size_t nBytes) {
     // A line takes at most its bytes and as much again as an empty line takes (its length, its
     // terminator and the alignment of the next slot).
     constexpr size_t kSlotExtra = CString::PlacedSize(0);
@@ -265,8 +276,7 @@ void CExStringBatch::Reserve(size_t nLines, size_t nBytes)
     if (nRoom > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(nRoom);
 }
 
-void CExStringBatch::Add(std::string_view line)
-{
+void CExStringBatch::Add(std::string_view line) {
     // Beyond the reservation, blocks grow with the batch.
     constexpr size_t kMinNodes = 64, kMinText = 16 * 1024;
     if (m_pNextNode == m_pNodeEnd) NewNodeBlock(m_nCount > kMinNodes ? m_nCount : kMinNodes);
@@ -277,13 +287,17 @@ void CExStringBatch::Add(std::string_view line)
         pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, std::move(owned)};
     } else {
         const size_t nSlot = CString::PlacedSize(line.size());
-        if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText)) NewTextBlock(std::max({nSlot, kMinText, m_nTextBytes}));
+        if (nSlot > static_cast<size_t>(m_pTextEnd - m_pNextText))
+            NewTextBlock(std::max({nSlot, kMinText, m_nTextBytes}));
         pNode = new (m_pNextNode++) CNode{nullptr, m_pTail, CString()};
         pNode->data.Place(m_pNextText, line);
         m_pNextText += nSlot;
         m_nTextBytes += nSlot;
     }
-    if (m_pTail) m_pTail->pNext = pNode; else m_pHead = pNode;
+    if (m_pTail)
+        m_pTail->pNext = pNode;
+    else
+        m_pHead = pNode;
     m_pTail = pNode;
     ++m_nCount;
     const int nLength = line.size() > INT_MAX ? INT_MAX : static_cast<int>(line.size());

@@ -121,9 +121,9 @@ private:
     int m_nMinLength = -1;
     CExPlex* m_pNodeBlocks = nullptr; // newest first, as in a list
     CExPlex* m_pTextBlocks = nullptr;
-    CNode* m_pNextNode = nullptr;     // the unused rest of the newest node block
+    CNode* m_pNextNode = nullptr; // the unused rest of the newest node block
     CNode* m_pNodeEnd = nullptr;
-    char* m_pNextText = nullptr;      // the unused rest of the newest text block
+    char* m_pNextText = nullptr; // the unused rest of the newest text block
     char* m_pTextEnd = nullptr;
-    size_t m_nTextBytes = 0;          // taken by the lines so far: unreserved blocks grow with it
+    size_t m_nTextBytes = 0; // taken by the lines so far: unreserved blocks grow with it
 };

@@ -28,8 +28,7 @@ using Ancestors = std::vector<FolderId>;
 enum class Kind { Other, Folder, Loop };
 
 // What a path is, following symbolic links; a link that leads back into the walk is a Loop.
-Kind Examine(const std::string& path, const Ancestors& chain, FolderId& id)
-{
+Kind Examine(const std::string& path, const Ancestors& chain, FolderId& id) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Kind::Other;
     id = {st.st_dev, st.st_ino};
@@ -40,42 +39,35 @@ Kind Examine(const std::string& path, const Ancestors& chain, FolderId& id)
 
 // Every entry name of a folder ("." and ".." included), read whole and the listing closed before
 // any entry is walked, so a deep tree never holds more than one listing open.
-bool ReadFolder(const std::string& folder, std::vector<std::string>& names)
-{
+bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return false;
-    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    while (const dirent* entry = readdir(dir))
+        names.emplace_back(entry->d_name);
     closedir(dir);
     return true;
 }
 
-std::string Child(const std::string& parent, const std::string& name)
-{
+std::string Child(const std::string& parent, const std::string& name) {
     if (!parent.empty() && parent.back() == '/') return parent + name;
     return parent + "/" + name;
 }
 
-bool IsDotOrDotDot(const std::string& name)
-{
+bool IsDotOrDotDot(const std::string& name) {
     return name == "." || name == "..";
 }
 
-bool Matches(const std::string& pattern, const std::string& name)
-{
+bool Matches(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*") return true; // every name, with or without a dot
     // No escapes: a 0x5C in a Shift_JIS name is a trail byte, not a quoting backslash.
     return fnmatch(pattern.c_str(), name.c_str(), FNM_NOESCAPE) == 0;
 }
 
-template <class List>
-void Append(List* pList, const std::string& path)
-{
+template <class List> void Append(List* pList, const std::string& path) {
     pList->AddTail(CString(std::string_view(path)));
 }
 
-template <class List>
-void WalkPath(const std::string& path, List* pList, Ancestors& chain)
-{
+template <class List> void WalkPath(const std::string& path, List* pList, Ancestors& chain) {
     FolderId id{};
     const Kind kind = Examine(path, chain, id);
     if (kind == Kind::Other) {
@@ -93,9 +85,7 @@ void WalkPath(const std::string& path, List* pList, Ancestors& chain)
     chain.pop_back();
 }
 
-template <class List>
-void WalkFolder(const std::string& folder, List* pList, Ancestors& chain)
-{
+template <class List> void WalkFolder(const std::string& folder, List* pList, Ancestors& chain) {
     std::vector<std::string> names;
     if (!ReadFolder(folder, names)) return;
     struct stat st;
@@ -107,29 +97,37 @@ void WalkFolder(const std::string& folder, List* pList, Ancestors& chain)
         const std::string child = Child(folder, name);
         FolderId id{};
         switch (Examine(child, chain, id)) {
-        case Kind::Folder: WalkFolder(child, pList, chain); break;
-        case Kind::Other: Append(pList, child); break;
-        case Kind::Loop: break;
+        case Kind::Folder:
+            WalkFolder(child, pList, chain);
+            break;
+        case Kind::Other:
+            Append(pList, child);
+            break;
+        case Kind::Loop:
+            break;
         }
     }
     if (known) chain.pop_back();
 }
 
-void CollectPatterns(const CString& strFolder, const CString& strPatterns, CExStringList* pList, bool bFlat)
-{
+void CollectPatterns(const CString& strFolder, const CString& strPatterns, CExStringList* pList, bool bFlat) {
     // All tokens first: the listings dispatch events, and a handler may start a scan of its own.
-    std::vector<char> copy(strPatterns.GetString(), strPatterns.GetString() + std::strlen(strPatterns.GetString()));
+    std::vector<char> copy(strPatterns.GetString(),
+                           strPatterns.GetString() + std::strlen(strPatterns.GetString()));
     copy.push_back(';');
     copy.push_back('\0');
     std::vector<std::string> tokens;
-    for (char* token = mbstrtok(copy.data(), ";"); token; token = mbstrtok(nullptr, ";")) tokens.emplace_back(token);
+    for (char* token = mbstrtok(copy.data(), ";"); token; token = mbstrtok(nullptr, ";"))
+        tokens.emplace_back(token);
 
     for (const std::string& token : tokens) {
         // strFolder + token, split where a listing would split it.
         const std::string full = std::string(strFolder.GetString()) + token;
         const size_t slash = full.rfind('/');
         const std::string prefix = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : full.substr(0, slash);
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : full.substr(0, slash);
         const std::string pattern = full.substr(prefix.size());
         std::vector<std::string> names;
         if (!ReadFolder(folder, names)) continue;
@@ -142,11 +140,14 @@ void CollectPatterns(const CString& strFolder, const CString& strPatterns, CExSt
             const std::string child = prefix + name;
             FolderId id{};
             switch (Examine(child, chain, id)) {
-            case Kind::Other: Append(pList, child); break;
+            case Kind::Other:
+                Append(pList, child);
+                break;
             case Kind::Folder:
                 if (!bFlat && !IsDotOrDotDot(name)) WalkPath(child, pList, chain);
                 break;
-            case Kind::Loop: break;
+            case Kind::Loop:
+                break;
             }
         }
     }
@@ -156,8 +157,7 @@ void CollectPatterns(const CString& strFolder, const CString& strPatterns, CExSt
 
 // A buffer that cannot be had ends the walk quietly; what was appended stays.
 
-void AddPathFiles(const char* pszPath, CStringList* pList)
-{
+void AddPathFiles(const char* pszPath, CStringList* pList) {
     try {
         Ancestors chain;
         WalkPath(pszPath, pList, chain);
@@ -165,8 +165,7 @@ void AddPathFiles(const char* pszPath, CStringList* pList)
     }
 }
 
-void AddPathFiles(const char* pszPath, CExStringList* pList)
-{
+void AddPathFiles(const char* pszPath, CExStringList* pList) {
     try {
         Ancestors chain;
         WalkPath(pszPath, pList, chain);
@@ -174,8 +173,7 @@ void AddPathFiles(const char* pszPath, CExStringList* pList)
     }
 }
 
-void AddFolderFiles(const char* pszFolder, CStringList* pList)
-{
+void AddFolderFiles(const char* pszFolder, CStringList* pList) {
     try {
         Ancestors chain;
         WalkFolder(pszFolder, pList, chain);
@@ -183,8 +181,7 @@ void AddFolderFiles(const char* pszFolder, CStringList* pList)
     }
 }
 
-void AddFolderFiles(const char* pszFolder, CExStringList* pList)
-{
+void AddFolderFiles(const char* pszFolder, CExStringList* pList) {
     try {
         Ancestors chain;
         WalkFolder(pszFolder, pList, chain);
@@ -192,24 +189,21 @@ void AddFolderFiles(const char* pszFolder, CExStringList* pList)
     }
 }
 
-void AddPatternFiles(const CString& strFolder, const CString& strPatterns, CExStringList* pList)
-{
+void AddPatternFiles(const CString& strFolder, const CString& strPatterns, CExStringList* pList) {
     try {
         CollectPatterns(strFolder, strPatterns, pList, false);
     } catch (const std::bad_alloc&) {
     }
 }
 
-void AddPatternFilesFlat(const CString& strFolder, const CString& strPatterns, CExStringList* pList)
-{
+void AddPatternFilesFlat(const CString& strFolder, const CString& strPatterns, CExStringList* pList) {
     try {
         CollectPatterns(strFolder, strPatterns, pList, true);
     } catch (const std::bad_alloc&) {
     }
 }
 
-int GetArchiveType(const CString& strPath)
-{
+int GetArchiveType(const CString& strPath) {
     // Tolva splits Windows paths: hand it the backslash form ("/" is never part of a character).
     std::string path(strPath.GetString());
     for (char& c : path)

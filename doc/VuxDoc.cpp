@@ -11,15 +11,12 @@ CVuxDoc::CVuxDoc() = default;
 
 CVuxDoc::~CVuxDoc() = default;
 
-BOOL CVuxDoc::OnNewDocument()
-{
+BOOL CVuxDoc::OnNewDocument() {
     return CDocument::OnNewDocument() ? TRUE : FALSE;
 }
 
-void CVuxDoc::Serialize(CArchive& ar)
-{
-    if (!ar.IsStoring())
-        return;   // a file is never read back: an opened document starts empty
+void CVuxDoc::Serialize(CArchive& ar) {
+    if (!ar.IsStoring()) return; // a file is never read back: an opened document starts empty
 
     // The list that the window made first shows, whichever window is active. A document saved
     // with no view left (not reachable from the user interface) writes its original lines.

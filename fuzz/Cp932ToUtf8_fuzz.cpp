@@ -9,8 +9,7 @@
 namespace {
 
 // The code points of well-formed UTF-8 (aborts on anything else).
-std::u16string Utf8ToUtf16(const std::string& s)
-{
+std::u16string Utf8ToUtf16(const std::string& s) {
     std::u16string out;
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -31,8 +30,7 @@ std::u16string Utf8ToUtf16(const std::string& s)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string utf8 = Cp932ToUtf8(bytes);
     if (Utf8ToUtf16(utf8) != Cp932ToUtf16(bytes)) std::abort();

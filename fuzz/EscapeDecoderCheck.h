@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-inline void CheckEscapeDecoder(const uint8_t* data, size_t size, void (*decode)(char* line) noexcept, char esc)
-{
-    const std::string decoded =
-        CheckInPlace(data, size, decode, [esc](const std::string& line) { return reference::DecodeEscapes(line, esc); });
+inline void CheckEscapeDecoder(const uint8_t* data, size_t size, void (*decode)(char* line) noexcept,
+                               char esc) {
+    const std::string decoded = CheckInPlace(
+        data, size, decode, [esc](const std::string& line) { return reference::DecodeEscapes(line, esc); });
 
     std::vector<char> raw(size + 32, '\x5a');
     std::memcpy(raw.data() + 16, data, size);

@@ -12,13 +12,11 @@
 
 namespace {
 
-void Check(bool ok)
-{
+void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-std::string Store(CExStringList& list)
-{
+std::string Store(CExStringList& list) {
     std::string bytes;
     CArchive ar(bytes, CArchive::store);
     list.Serialize(ar);
@@ -26,8 +24,7 @@ std::string Store(CExStringList& list)
     return bytes;
 }
 
-bool SameLines(const CExStringList& a, const CExStringList& b)
-{
+bool SameLines(const CExStringList& a, const CExStringList& b) {
     if (a.GetCount() != b.GetCount()) return false;
     POSITION pa = a.GetHeadPosition(), pb = b.GetHeadPosition();
     while (pa && pb)
@@ -37,8 +34,7 @@ bool SameLines(const CExStringList& a, const CExStringList& b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     CExStringList list;
     list.AddTail("existing line");

@@ -10,8 +10,7 @@
 #include <cstring>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The scanners see the text up to its first NUL.
     const std::string text(reinterpret_cast<const char*>(data), size);
     const char* psz = text.c_str();

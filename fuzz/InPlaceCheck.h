@@ -14,8 +14,7 @@
 
 // Returns the transformed text.
 template <class Transform, class Reference>
-std::string CheckInPlace(const uint8_t* data, size_t size, Transform transform, Reference reference)
-{
+std::string CheckInPlace(const uint8_t* data, size_t size, Transform transform, Reference reference) {
     const std::string text = std::string(reinterpret_cast<const char*>(data), size).c_str();
     std::vector<char> buffer(text.size() + 1 + 16, '\x5a');
     std::memcpy(buffer.data(), text.c_str(), text.size() + 1);

@@ -11,8 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-inline void CheckJoiner(CLineJoiner& joiner, JoinRule rule, const uint8_t* data, size_t size)
-{
+inline void CheckJoiner(CLineJoiner& joiner, JoinRule rule, const uint8_t* data, size_t size) {
     if (size == 0) return;
     const unsigned pattern = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);

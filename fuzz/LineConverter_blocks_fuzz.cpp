@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const unsigned choice = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -26,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ConvertedLines blocks = ConvertInBlocks(text, steps, bLfLines, nWant);
     if (blocks.raw != whole.raw || blocks.logical != whole.logical) std::abort();
     std::string rejoined;
-    for (const std::string& raw : whole.raw) rejoined += raw;
+    for (const std::string& raw : whole.raw)
+        rejoined += raw;
     if (rejoined != text) std::abort();
     return 0;
 }

@@ -15,8 +15,7 @@ struct PatternInput {
 };
 
 // False when the input is empty.
-inline bool SplitPatternInput(const uint8_t* data, size_t size, size_t nModulo, PatternInput& input)
-{
+inline bool SplitPatternInput(const uint8_t* data, size_t size, size_t nModulo, PatternInput& input) {
     if (size < 1) return false;
     const size_t m = std::min<size_t>(data[0] % nModulo, size - 1);
     const char* bytes = reinterpret_cast<const char*>(data + 1);

@@ -15,11 +15,12 @@
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b)
-{
+bool SameName(std::string_view a, std::string_view b) {
     auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+            s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
         return s;
     };
     a = trim(a);
@@ -32,8 +33,7 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string FuzzFile()
-{
+std::string FuzzFile() {
     const char* dir = std::getenv("TMPDIR");
     const std::string base = dir && *dir ? dir : "/tmp";
     return base + "/vux-profile-fuzz-" + std::to_string(::getpid()) + ".ini";
@@ -41,8 +41,7 @@ std::string FuzzFile()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const unsigned flags = data[0];
     // Fields separated by NUL: section, key, value, a second section and key, then the file text.

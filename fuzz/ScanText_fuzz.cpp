@@ -8,12 +8,12 @@
 #include <memory>
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<char[]> text(new char[size ? size : 1]);
     if (size) std::memcpy(text.get(), data, size);
     size_t nLength = 0, nLineFeeds = 0;
-    while (nLength < size && text[nLength] != 0) nLineFeeds += text[nLength++] == '\n';
+    while (nLength < size && text[nLength] != 0)
+        nLineFeeds += text[nLength++] == '\n';
     const CTextExtent got = ScanText(text.get(), size);
     if (got.nLength != nLength || got.nLineFeeds != nLineFeeds) std::abort();
     return 0;

@@ -11,15 +11,15 @@
 #include <cstring>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PatternInput input;
     if (!SplitPatternInput(data, size, 70, input)) return 0;
     const auto& [pattern, text] = input;
 
     bminitialize(pattern.c_str());
     const char* hit = bmstrstr(text.c_str(), pattern.c_str());
-    const void* expected = pattern.empty() ? nullptr : memmem(text.data(), text.size(), pattern.data(), pattern.size());
+    const void* expected =
+        pattern.empty() ? nullptr : memmem(text.data(), text.size(), pattern.data(), pattern.size());
     if (hit != expected) abort();
     // Searching on from the byte after a match finds the next one.
     if (hit) {
@@ -31,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same length, other bytes: the prepared table steers the search over the given bytes.
     if (!pattern.empty()) {
         std::string other = pattern;
-        for (size_t k = 0; k < other.size(); k += 2) other[k] = text.empty() ? 'x' : text[k % text.size()];
-        if (bmstrstr(text.c_str(), other.c_str()) != reference::bmstrstr(pattern, text.c_str(), other.c_str())) abort();
+        for (size_t k = 0; k < other.size(); k += 2)
+            other[k] = text.empty() ? 'x' : text[k % text.size()];
+        if (bmstrstr(text.c_str(), other.c_str()) !=
+            reference::bmstrstr(pattern, text.c_str(), other.c_str()))
+            abort();
     }
     return 0;
 }

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-static bool lead(unsigned char c)
-{
+static bool lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-static std::string shift_case(const std::string& s, char first, char last, int delta)
-{
+static std::string shift_case(const std::string& s, char first, char last, int delta) {
     std::string out = s;
     for (size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
@@ -28,8 +26,7 @@ static std::string shift_case(const std::string& s, char first, char last, int d
     return out;
 }
 
-static std::string delete_leading(const std::string& s)
-{
+static std::string delete_leading(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         if (s[i] == ' ')
@@ -42,8 +39,7 @@ static std::string delete_leading(const std::string& s)
     return s.substr(i);
 }
 
-static std::string collapse(const std::string& s)
-{
+static std::string collapse(const std::string& s) {
     std::string out;
     bool previous = false;
     for (char c : s) {
@@ -54,16 +50,15 @@ static std::string collapse(const std::string& s)
     return out;
 }
 
-static std::vector<char> buffer(const std::string& s)
-{
+static std::vector<char> buffer(const std::string& s) {
     std::vector<char> b(s.begin(), s.end());
     b.push_back('\0');
     return b;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data),
+                           strnlen(reinterpret_cast<const char*>(data), size));
 
     auto b = buffer(text);
     if (mbstrupr(b.data()) != b.data() || b.data() != shift_case(text, 'a', 'z', -0x20)) abort();

@@ -8,18 +8,15 @@
 #include <cstring>
 #include <vector>
 
-static bool lead(unsigned char c)
-{
+static bool lead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-static bool trail(unsigned char c)
-{
+static bool trail(unsigned char c) {
     return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = strnlen(reinterpret_cast<const char*>(data), size);
     std::vector<char> text(data, data + n);
     text.push_back('\0');

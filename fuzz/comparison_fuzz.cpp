@@ -8,18 +8,15 @@
 #include <cstring>
 #include <string>
 
-static int sign(int v)
-{
+static int sign(int v) {
     return (v > 0) - (v < 0);
 }
 
-static unsigned fold(unsigned char c)
-{
+static unsigned fold(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? c + 0x20u : c;
 }
 
-static int folded_compare(const std::string& a, const std::string& b, size_t count)
-{
+static int folded_compare(const std::string& a, const std::string& b, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const unsigned x = i < a.size() ? fold(static_cast<unsigned char>(a[i])) : 0;
         const unsigned y = i < b.size() ? fold(static_cast<unsigned char>(b[i])) : 0;
@@ -28,8 +25,7 @@ static int folded_compare(const std::string& a, const std::string& b, size_t cou
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int count = static_cast<int8_t>(data[0]);
     const char* rest = reinterpret_cast<const char*>(data + 1);

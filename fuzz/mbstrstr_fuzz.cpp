@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PatternInput input;
     if (!SplitPatternInput(data, size, 9, input)) return 0;
     const auto& [pattern, text] = input;
-    if (mbstrstr(text.c_str(), pattern.c_str()) != reference::mbstrstr(text.c_str(), pattern.c_str())) abort();
+    if (mbstrstr(text.c_str(), pattern.c_str()) != reference::mbstrstr(text.c_str(), pattern.c_str()))
+        abort();
     return 0;
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data),
+                           strnlen(reinterpret_cast<const char*>(data), size));
     std::vector<char> specification(text.begin(), text.end());
     specification.push_back('\0');
     std::vector<char> directory(255 + text.size() + 2, '#'), name(std::max<size_t>(text.size() + 1, 4), '#');

@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-static int replay(const std::filesystem::path& path)
-{
+static int replay(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -22,14 +21,16 @@ static int replay(const std::filesystem::path& path)
     return 0;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int failures = 0, runs = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(arg))
-                if (entry.is_regular_file()) { failures += replay(entry.path()); ++runs; }
+                if (entry.is_regular_file()) {
+                    failures += replay(entry.path());
+                    ++runs;
+                }
         } else {
             failures += replay(arg);
             ++runs;

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 8) return 0;
     const auto* p = reinterpret_cast<const int8_t*>(data);
     const char* rest = reinterpret_cast<const char*>(data + 8);

@@ -12,18 +12,17 @@ public:
 
     // Reads the colour from the application profile as text, default RGB(r, g, b), and converts
     // it with base detection (see ParseColorText). Always TRUE.
-    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor,
-              BYTE nRed, BYTE nGreen, BYTE nBlue);
+    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor, BYTE nRed, BYTE nGreen,
+              BYTE nBlue);
     // Reads the colour from the INI file strIniPath with GetPrivateProfileInt, default
     // RGB(r, g, b). Always TRUE.
-    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor,
-              BYTE nRed, BYTE nGreen, BYTE nBlue, const CString& strIniPath);
+    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor, BYTE nRed, BYTE nGreen,
+              BYTE nBlue, const CString& strIniPath);
     // Reads the colour from the application profile with GetProfileInt, default *pDefault.
-    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor,
-              const COLORREF* pDefault);
+    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor, const COLORREF* pDefault);
     // Reads the colour from the INI file strIniPath with GetPrivateProfileInt, default *pDefault.
-    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor,
-              const COLORREF* pDefault, const CString& strIniPath);
+    BOOL Load(const CString& strSection, const CString& strEntry, COLORREF* pColor, const COLORREF* pDefault,
+              const CString& strIniPath);
 
     // Writes the colour to the application profile as signed decimal. FALSE when the write failed.
     BOOL Save(const CString& strSection, const CString& strEntry, const COLORREF* pColor);

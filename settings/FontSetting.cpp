@@ -10,26 +10,28 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // One "%d": white space, a sign, at least one digit; the value wraps to 32 bits.
-bool ScanNumber(const char*& p, std::uint32_t& value)
-{
+bool ScanNumber(const char*& p, std::uint32_t& value) {
     const char* s = p;
-    while (IsSpace(*s)) ++s;
+    while (IsSpace(*s))
+        ++s;
     bool bNegative = false;
     if (*s == '+' || *s == '-') bNegative = *s++ == '-';
     if (*s < '0' || *s > '9') return false;
     std::uint32_t v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) v = v * 10u + static_cast<std::uint32_t>(*s - '0');
+    for (; *s >= '0' && *s <= '9'; ++s)
+        v = v * 10u + static_cast<std::uint32_t>(*s - '0');
     value = bNegative ? 0u - v : v;
     p = s;
     return true;
 }
 
 // The face name as stored: at most 31 bytes, even when the caller's buffer lacks its terminator.
-const char* FaceNameOf(const LOGFONT* pLogFont, char (&face)[LF_FACESIZE])
-{
+const char* FaceNameOf(const LOGFONT* pLogFont, char (&face)[LF_FACESIZE]) {
     size_t n = ::strnlen(pLogFont->lfFaceName, LF_FACESIZE - 1);
     std::memcpy(face, pLogFont->lfFaceName, n);
     face[n] = '\0';
@@ -38,8 +40,7 @@ const char* FaceNameOf(const LOGFONT* pLogFont, char (&face)[LF_FACESIZE])
 
 // Load from the profile, or from the INI file *pIniPath (each value read into a 260-byte buffer).
 BOOL LoadFrom(const CString& strSection, const CString& strPrefix, LOGFONT* pLogFont, LONG* plExtra,
-              const CString* pIniPath)
-{
+              const CString* pIniPath) {
     const CProfileFontKey& def = VuxProfile::DisplayFont;
     CString strFontKey = strPrefix + CString("Font");
     CString strFaceKey = strPrefix + CString("FontFace");
@@ -66,14 +67,13 @@ BOOL LoadFrom(const CString& strSection, const CString& strPrefix, LOGFONT* pLog
 
 CFontSetting::~CFontSetting() = default;
 
-int CFontSetting::ScanFontText(const char* pszText, LOGFONT* pLogFont, LONG* plExtra)
-{
+int CFontSetting::ScanFontText(const char* pszText, LOGFONT* pLogFont, LONG* plExtra) {
     if (!pszText || !pLogFont) return 0;
     LONG* longs[] = {&pLogFont->lfHeight, &pLogFont->lfWidth, &pLogFont->lfEscapement,
                      &pLogFont->lfOrientation, &pLogFont->lfWeight};
-    BYTE* bytes[] = {&pLogFont->lfItalic,       &pLogFont->lfUnderline,    &pLogFont->lfStrikeOut,
-                     &pLogFont->lfCharSet,      &pLogFont->lfOutPrecision, &pLogFont->lfClipPrecision,
-                     &pLogFont->lfQuality,      &pLogFont->lfPitchAndFamily};
+    BYTE* bytes[] = {&pLogFont->lfItalic,  &pLogFont->lfUnderline,     &pLogFont->lfStrikeOut,
+                     &pLogFont->lfCharSet, &pLogFont->lfOutPrecision,  &pLogFont->lfClipPrecision,
+                     &pLogFont->lfQuality, &pLogFont->lfPitchAndFamily};
     const char* p = pszText;
     int nCount = 0;
     std::uint32_t value = 0;
@@ -88,8 +88,7 @@ int CFontSetting::ScanFontText(const char* pszText, LOGFONT* pLogFont, LONG* plE
     return nCount;
 }
 
-CString CFontSetting::FormatFontText(const LOGFONT* pLogFont, LONG lExtra)
-{
+CString CFontSetting::FormatFontText(const LOGFONT* pLogFont, LONG lExtra) {
     char text[256];
     const LOGFONT& lf = *pLogFont;
     std::snprintf(text, sizeof text, "%d %d %d %d %d %u %u %u %u %u %u %u %u %d 0 0",
@@ -102,33 +101,31 @@ CString CFontSetting::FormatFontText(const LOGFONT* pLogFont, LONG lExtra)
     return CString(text);
 }
 
-void CFontSetting::SetFaceName(LOGFONT* pLogFont, const char* pszFace)
-{
+void CFontSetting::SetFaceName(LOGFONT* pLogFont, const char* pszFace) {
     if (!pLogFont) return;
     size_t n = pszFace ? std::strlen(pszFace) : 0;
     if (n > LF_FACESIZE - 1) {
         n = LF_FACESIZE - 1;
         // Do not split a UTF-8 character: back up over the continuation bytes of the one cut.
-        while (n > 0 && (static_cast<unsigned char>(pszFace[n]) & 0xC0u) == 0x80u) --n;
+        while (n > 0 && (static_cast<unsigned char>(pszFace[n]) & 0xC0u) == 0x80u)
+            --n;
     }
     std::memset(pLogFont->lfFaceName, 0, LF_FACESIZE);
     if (n) std::memcpy(pLogFont->lfFaceName, pszFace, n);
 }
 
-BOOL CFontSetting::Load(const CString& strSection, const CString& strPrefix, LOGFONT* pLogFont, LONG* plExtra)
-{
+BOOL CFontSetting::Load(const CString& strSection, const CString& strPrefix, LOGFONT* pLogFont,
+                        LONG* plExtra) {
     return LoadFrom(strSection, strPrefix, pLogFont, plExtra, nullptr);
 }
 
 BOOL CFontSetting::Load(const CString& strSection, const CString& strPrefix, LOGFONT* pLogFont, LONG* plExtra,
-                        const CString& strIniPath)
-{
+                        const CString& strIniPath) {
     return LoadFrom(strSection, strPrefix, pLogFont, plExtra, strIniPath.IsEmpty() ? nullptr : &strIniPath);
 }
 
 BOOL CFontSetting::Save(const CString& strSection, const CString& strPrefix, const LOGFONT* pLogFont,
-                        const LONG* plExtra)
-{
+                        const LONG* plExtra) {
     char face[LF_FACESIZE];
     CString strText = FormatFontText(pLogFont, plExtra ? *plExtra : 0);
     // Both keys in one replacement of the file (or in the caller's open transaction).
@@ -140,8 +137,7 @@ BOOL CFontSetting::Save(const CString& strSection, const CString& strPrefix, con
 }
 
 BOOL CFontSetting::Save(const CString& strSection, const CString& strPrefix, const LOGFONT* pLogFont,
-                        const LONG* plExtra, const CString& strIniPath)
-{
+                        const LONG* plExtra, const CString& strIniPath) {
     if (strIniPath.IsEmpty()) return Save(strSection, strPrefix, pLogFont, plExtra);
     char face[LF_FACESIZE];
     CProfileBatch batch(strIniPath);

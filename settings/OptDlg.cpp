@@ -12,8 +12,7 @@
 
 namespace {
 
-COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key)
-{
+COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key) {
     COLORREF clr = key.Default();
     setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
     return clr;
@@ -21,9 +20,8 @@ COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key)
 
 // Why the profile cannot be written, when the failed write left no error number: the file or its
 // folder is something else than a file or a folder.
-int ProfileProblem(const std::string& path)
-{
-    struct stat st{};
+int ProfileProblem(const std::string& path) {
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && ::stat(path.substr(0, slash).c_str(), &st) == 0 &&
@@ -35,14 +33,13 @@ int ProfileProblem(const std::string& path)
 } // namespace
 
 BEGIN_MESSAGE_MAP(COptDlg, CDialog)
-    ON_BN_CLICKED(IDC_BKGCOL, OnBkgCol)
-    ON_BN_CLICKED(IDC_TEXTQUO, OnTextQuo)
-    ON_BN_CLICKED(IDC_TEXTCOL, OnTextCol)
-    ON_BN_CLICKED(IDC_FONT, OnFont)
+ON_BN_CLICKED(IDC_BKGCOL, OnBkgCol)
+ON_BN_CLICKED(IDC_TEXTQUO, OnTextQuo)
+ON_BN_CLICKED(IDC_TEXTCOL, OnTextCol)
+ON_BN_CLICKED(IDC_FONT, OnFont)
 END_MESSAGE_MAP()
 
-COptDlg::COptDlg(CWnd* pParent) : CDialog(IDD, pParent)
-{
+COptDlg::COptDlg(CWnd* pParent) : CDialog(IDD, pParent) {
     // Start from the default font, so that a profile whose font text is empty (which loads
     // nothing) never saves undefined fields.
     VuxProfile::GetDefaultFont(VuxProfile::DisplayFont, &m_logFont, &m_lFontExtra);
@@ -50,9 +47,15 @@ COptDlg::COptDlg(CWnd* pParent) : CDialog(IDD, pParent)
 
 COptDlg::~COptDlg() = default;
 
-CDialogTemplateDef COptDlg::Template()
-{
-    return {IDD, "Dialog", "System", 10, 0, 0, 187, 95,
+CDialogTemplateDef COptDlg::Template() {
+    return {IDD,
+            "Dialog",
+            "System",
+            10,
+            0,
+            0,
+            187,
+            95,
             {
                 {CtlKind::DefPushButton, IDOK, "OK", 127, 6, 50, 14, WS_TABSTOP},
                 {CtlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 127, 23, 50, 14, WS_TABSTOP},
@@ -71,16 +74,14 @@ CDialogTemplateDef COptDlg::Template()
             }};
 }
 
-void COptDlg::DoDataExchange(CDataExchange* pDX)
-{
+void COptDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_ORIGINAL, m_nData);
     DDX_Check(pDX, IDC_PASTE, m_bPaste);
     DDX_Check(pDX, IDC_RECONV, m_bReConv);
 }
 
-BOOL COptDlg::OnInitDialog()
-{
+BOOL COptDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow(CWnd::GetDesktopWindow());
 
@@ -97,8 +98,7 @@ BOOL COptDlg::OnInitDialog()
     return TRUE;
 }
 
-void COptDlg::OnOK()
-{
+void COptDlg::OnOK() {
     UpdateData(TRUE);
 
     // All eight keys, in this order, in one replacement of the file: a failed write leaves the
@@ -127,20 +127,24 @@ void COptDlg::OnOK()
     CDialog::OnOK();
 }
 
-void COptDlg::ChooseColor(COLORREF& clr)
-{
+void COptDlg::ChooseColor(COLORREF& clr) {
     CColorDialog dialog(clr, 0, nullptr);
     if (dialog.DoModal() == IDOK) clr = dialog.GetColor();
 }
 
-void COptDlg::OnTextCol() { ChooseColor(m_clrText); }
-void COptDlg::OnTextQuo() { ChooseColor(m_clrQuote); }
-void COptDlg::OnBkgCol() { ChooseColor(m_clrBack); }
+void COptDlg::OnTextCol() {
+    ChooseColor(m_clrText);
+}
+void COptDlg::OnTextQuo() {
+    ChooseColor(m_clrQuote);
+}
+void COptDlg::OnBkgCol() {
+    ChooseColor(m_clrBack);
+}
 
 // The chooser writes its choice straight into m_logFont; Cancel leaves it alone. The extra value
 // stays as it is.
-void COptDlg::OnFont()
-{
+void COptDlg::OnFont() {
     CFontDialog dialog(&m_logFont, CF_EFFECTS | CF_SCREENFONTS, nullptr, nullptr);
     dialog.DoModal();
 }

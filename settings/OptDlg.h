@@ -13,13 +13,13 @@ public:
     enum { IDD = 101 };
     // Controls of the template.
     enum : int {
-        IDC_ORIGINAL = 102,    // radio: show the original data after a paste
-        IDC_CONVERTED = 103,   // radio: show the converted data
-        IDC_TEXTCOL = 104,     // colour of ordinary lines
-        IDC_TEXTQUO = 105,     // colour of lines after ">"
-        IDC_BKGCOL = 106,      // background colour
-        IDC_PASTE = 110,       // JIS to Shift_JIS on paste
-        IDC_RECONV = 111,      // JIS to Shift_JIS on re-decode
+        IDC_ORIGINAL = 102,  // radio: show the original data after a paste
+        IDC_CONVERTED = 103, // radio: show the converted data
+        IDC_TEXTCOL = 104,   // colour of ordinary lines
+        IDC_TEXTQUO = 105,   // colour of lines after ">"
+        IDC_BKGCOL = 106,    // background colour
+        IDC_PASTE = 110,     // JIS to Shift_JIS on paste
+        IDC_RECONV = 111,    // JIS to Shift_JIS on re-decode
         IDC_FONT = 112,
     };
 
@@ -29,7 +29,7 @@ public:
     // Template 101, for the program's resource tables.
     static CDialogTemplateDef Template();
 
-    int m_nData = 0;       // checked radio: 0 original, 1 converted, -1 none
+    int m_nData = 0; // checked radio: 0 original, 1 converted, -1 none
     BOOL m_bPaste = FALSE;
     BOOL m_bReConv = FALSE;
     COLORREF m_clrText = 0;
@@ -37,7 +37,7 @@ public:
     COLORREF m_clrBack = 0;
     CColorSetting m_colorSetting;
     CFontSetting m_fontSetting;
-    LONG m_lFontExtra = 0;   // carried unchanged
+    LONG m_lFontExtra = 0; // carried unchanged
     LOGFONT m_logFont{};
 
 protected:

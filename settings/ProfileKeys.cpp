@@ -8,45 +8,37 @@
 
 namespace VuxProfile {
 
-int GetInt(const CProfileIntKey& key)
-{
+int GetInt(const CProfileIntKey& key) {
     return static_cast<int>(AfxGetApp()->GetProfileInt(key.pszSection, key.pszEntry, key.nDefault));
 }
 
-BOOL WriteInt(const CProfileIntKey& key, int nValue)
-{
+BOOL WriteInt(const CProfileIntKey& key, int nValue) {
     return AfxGetApp()->WriteProfileInt(key.pszSection, key.pszEntry, nValue);
 }
 
-CString GetString(const CProfileStringKey& key)
-{
+CString GetString(const CProfileStringKey& key) {
     return AfxGetApp()->GetProfileString(key.pszSection, key.pszEntry, key.pszDefault);
 }
 
-COLORREF LoadColor(const CProfileColorKey& key)
-{
+COLORREF LoadColor(const CProfileColorKey& key) {
     COLORREF clr = 0;
     CColorSetting().Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
     return clr;
 }
 
-BOOL SaveColor(const CProfileColorKey& key, COLORREF clr)
-{
+BOOL SaveColor(const CProfileColorKey& key, COLORREF clr) {
     return CColorSetting().Save(key.pszSection, key.pszEntry, &clr);
 }
 
-BOOL LoadFont(const CProfileFontKey& key, LOGFONT* pLogFont, LONG* plExtra)
-{
+BOOL LoadFont(const CProfileFontKey& key, LOGFONT* pLogFont, LONG* plExtra) {
     return CFontSetting().Load(key.pszSection, key.pszPrefix, pLogFont, plExtra);
 }
 
-BOOL SaveFont(const CProfileFontKey& key, const LOGFONT* pLogFont, LONG lExtra)
-{
+BOOL SaveFont(const CProfileFontKey& key, const LOGFONT* pLogFont, LONG lExtra) {
     return CFontSetting().Save(key.pszSection, key.pszPrefix, pLogFont, &lExtra);
 }
 
-void GetDefaultFont(const CProfileFontKey& key, LOGFONT* pLogFont, LONG* plExtra)
-{
+void GetDefaultFont(const CProfileFontKey& key, LOGFONT* pLogFont, LONG* plExtra) {
     std::memset(pLogFont, 0, sizeof *pLogFont);
     if (plExtra) *plExtra = 0;
     CFontSetting::ScanFontText(key.pszDefaultText, pLogFont, plExtra);

@@ -46,13 +46,13 @@ inline constexpr CProfileIntKey bPaste{"Option", "bPaste", 1};
 // Convert JIS to Shift_JIS when re-decoding.
 inline constexpr CProfileIntKey bReConv{"Option", "bReConv", 0};
 
-inline constexpr CProfileColorKey TextCol{"Option", "TextCol", 0, 0, 0};       // ordinary lines
-inline constexpr CProfileColorKey TextQuo{"Option", "TextQuo", 0, 0, 255};     // lines after ">"
-inline constexpr CProfileColorKey BkgCol{"Option", "BkgCol", 255, 255, 255};   // background
+inline constexpr CProfileColorKey TextCol{"Option", "TextCol", 0, 0, 0};     // ordinary lines
+inline constexpr CProfileColorKey TextQuo{"Option", "TextQuo", 0, 0, 255};   // lines after ">"
+inline constexpr CProfileColorKey BkgCol{"Option", "BkgCol", 255, 255, 255}; // background
 
 // The display font: "DisplayFont" and "DisplayFontFace" in "Font".
-inline constexpr CProfileFontKey DisplayFont{"Font", "Display",
-                                             "-13 0 0 0 400 0 0 0 128 1 2 1 1 0 0 0", "FixedSys"};
+inline constexpr CProfileFontKey DisplayFont{"Font", "Display", "-13 0 0 0 400 0 0 0 128 1 2 1 1 0 0 0",
+                                             "FixedSys"};
 
 // The author's home page, opened by the about box and the author-page command. Not written by
 // the options dialog; a hand edit of the profile changes it.

@@ -10,24 +10,24 @@
 
 namespace {
 
-int32_t g_skip[256];       // distance from a byte's last occurrence to the pattern's last byte
-int32_t g_length = 0;      // length of the prepared pattern; 0 before any preparation
-unsigned char g_last = 0;  // the prepared pattern's last byte: the only one whose entry is 0
-uint8_t g_skip8[256];      // the same table in bytes, for patterns of up to 255 bytes: the shift
-                           // loop is bound by load latency, and byte loads come back sooner
+int32_t g_skip[256];      // distance from a byte's last occurrence to the pattern's last byte
+int32_t g_length = 0;     // length of the prepared pattern; 0 before any preparation
+unsigned char g_last = 0; // the prepared pattern's last byte: the only one whose entry is 0
+uint8_t g_skip8[256];     // the same table in bytes, for patterns of up to 255 bytes: the shift
+                          // loop is bound by load latency, and byte loads come back sooner
 
 // The text's length is found only as far as the search gets, so a match near the start of a long
 // text does not cost a pass over all of it: the bytes before known() are not the terminator. The
 // look-ahead doubles each time, which keeps the extra reading in proportion to the search.
 class text_extent {
 public:
-    explicit text_extent(const char* text, size_t first) : m_text(text), m_chunk(std::max<size_t>(first, 64)) {}
+    explicit text_extent(const char* text, size_t first)
+        : m_text(text), m_chunk(std::max<size_t>(first, 64)) {}
 
     size_t known() const { return m_known; }
 
     // Whether offset i lies before the terminator.
-    bool covers(size_t i)
-    {
+    bool covers(size_t i) {
         while (i >= m_known) {
             if (m_end_found) return false;
             const size_t chunk = std::max(m_chunk, i - m_known + 1);
@@ -50,8 +50,7 @@ private:
 // while those cannot reach the end of the known text (room bytes from the start); returns where
 // it stopped.
 template <typename Entry>
-const unsigned char* skip_run(const Entry* skip, const unsigned char* w, size_t room, size_t bound)
-{
+const unsigned char* skip_run(const Entry* skip, const unsigned char* w, size_t room, size_t bound) {
     while (room > bound) {
         const unsigned char* const from = w;
         Entry k;
@@ -70,21 +69,21 @@ const unsigned char* skip_run(const Entry* skip, const unsigned char* w, size_t 
 
 } // namespace
 
-extern "C" void bminitialize(const char* pattern)
-{
+extern "C" void bminitialize(const char* pattern) {
     const size_t length = std::strlen(pattern);
     const auto m = static_cast<int32_t>(std::min<size_t>(length, INT32_MAX));
     std::fill(std::begin(g_skip), std::end(g_skip), m);
     const auto* p = reinterpret_cast<const unsigned char*>(pattern);
-    for (int32_t k = 0; k < m; ++k) g_skip[p[k]] = m - 1 - k; // the last byte's entry ends as 0
+    for (int32_t k = 0; k < m; ++k)
+        g_skip[p[k]] = m - 1 - k; // the last byte's entry ends as 0
     g_length = m;
     g_last = m > 0 ? p[m - 1] : 0;
     if (m <= UINT8_MAX)
-        for (int c = 0; c < 256; ++c) g_skip8[c] = static_cast<uint8_t>(g_skip[c]);
+        for (int c = 0; c < 256; ++c)
+            g_skip8[c] = static_cast<uint8_t>(g_skip[c]);
 }
 
-extern "C" char* bmstrstr(const char* text, const char* pattern)
-{
+extern "C" char* bmstrstr(const char* text, const char* pattern) {
     const int32_t m = g_length;
     // Nothing prepared, or a pattern shorter than the prepared one (it would be read past its end).
     if (m <= 0 || strnlen(pattern, static_cast<size_t>(m)) < static_cast<size_t>(m)) return nullptr;

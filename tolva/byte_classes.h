@@ -26,8 +26,7 @@ enum : uint8_t {
     kControl = 0x20,
 };
 
-constexpr std::array<uint8_t, 256> make_mb_table()
-{
+constexpr std::array<uint8_t, 256> make_mb_table() {
     std::array<uint8_t, 256> t{};
     for (unsigned c = 0; c < 256; ++c) {
         uint8_t v = 0;
@@ -40,8 +39,7 @@ constexpr std::array<uint8_t, 256> make_mb_table()
     return t;
 }
 
-constexpr std::array<uint8_t, 256> make_ctype_table()
-{
+constexpr std::array<uint8_t, 256> make_ctype_table() {
     std::array<uint8_t, 256> t{};
     for (unsigned c = 0; c < 256; ++c) {
         uint8_t v = 0;
@@ -61,25 +59,55 @@ constexpr std::array<uint8_t, 256> make_ctype_table()
 inline constexpr std::array<uint8_t, 256> mb_class = make_mb_table();
 inline constexpr std::array<uint8_t, 256> ctype_class = make_ctype_table();
 
-constexpr bool is_lead(unsigned char c) { return mb_class[c] & kLead; }
-constexpr bool is_trail(unsigned char c) { return mb_class[c] & kTrail; }
-constexpr bool is_kana_punct(unsigned char c) { return mb_class[c] & kKanaPunct; }
-constexpr bool is_kana(unsigned char c) { return mb_class[c] & kKana; }
-constexpr bool is_space(unsigned char c) { return ctype_class[c] & kSpace; }
-constexpr bool is_punct(unsigned char c) { return ctype_class[c] & kPunct; }
-constexpr bool is_digit(unsigned char c) { return ctype_class[c] & kDigit; }
-constexpr bool is_upper(unsigned char c) { return ctype_class[c] & kUpper; }
-constexpr bool is_lower(unsigned char c) { return ctype_class[c] & kLower; }
-constexpr bool is_alpha(unsigned char c) { return ctype_class[c] & (kUpper | kLower); }
-constexpr bool is_alnum(unsigned char c) { return ctype_class[c] & (kUpper | kLower | kDigit); }
+constexpr bool is_lead(unsigned char c) {
+    return mb_class[c] & kLead;
+}
+constexpr bool is_trail(unsigned char c) {
+    return mb_class[c] & kTrail;
+}
+constexpr bool is_kana_punct(unsigned char c) {
+    return mb_class[c] & kKanaPunct;
+}
+constexpr bool is_kana(unsigned char c) {
+    return mb_class[c] & kKana;
+}
+constexpr bool is_space(unsigned char c) {
+    return ctype_class[c] & kSpace;
+}
+constexpr bool is_punct(unsigned char c) {
+    return ctype_class[c] & kPunct;
+}
+constexpr bool is_digit(unsigned char c) {
+    return ctype_class[c] & kDigit;
+}
+constexpr bool is_upper(unsigned char c) {
+    return ctype_class[c] & kUpper;
+}
+constexpr bool is_lower(unsigned char c) {
+    return ctype_class[c] & kLower;
+}
+constexpr bool is_alpha(unsigned char c) {
+    return ctype_class[c] & (kUpper | kLower);
+}
+constexpr bool is_alnum(unsigned char c) {
+    return ctype_class[c] & (kUpper | kLower | kDigit);
+}
 // The separators of the English word routines: white space and punctuation.
-constexpr bool is_separator(unsigned char c) { return ctype_class[c] & (kSpace | kPunct); }
+constexpr bool is_separator(unsigned char c) {
+    return ctype_class[c] & (kSpace | kPunct);
+}
 
 // Length of the character at p (which is not the terminator): a lead byte takes the byte after it
 // along unless that byte is the terminator, which ends the walk there.
-constexpr int char_length(const unsigned char* p) { return is_lead(p[0]) && p[1] != 0 ? 2 : 1; }
+constexpr int char_length(const unsigned char* p) {
+    return is_lead(p[0]) && p[1] != 0 ? 2 : 1;
+}
 
-inline const unsigned char* bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
-inline unsigned char* bytes(char* s) { return reinterpret_cast<unsigned char*>(s); }
+inline const unsigned char* bytes(const char* s) {
+    return reinterpret_cast<const unsigned char*>(s);
+}
+inline unsigned char* bytes(char* s) {
+    return reinterpret_cast<unsigned char*>(s);
+}
 
 } // namespace tolva

@@ -10,8 +10,7 @@ using namespace tolva;
 namespace {
 
 // Adds delta to every byte of [first, last] that stands as a single-byte character.
-char* shift_ascii_case(char* string, unsigned char first, unsigned char last, int delta)
-{
+char* shift_ascii_case(char* string, unsigned char first, unsigned char last, int delta) {
     unsigned char* p = bytes(string);
     while (*p != 0) {
         if (is_lead(*p)) {
@@ -27,23 +26,19 @@ char* shift_ascii_case(char* string, unsigned char first, unsigned char last, in
 
 } // namespace
 
-extern "C" char* mbstrupr(char* string)
-{
+extern "C" char* mbstrupr(char* string) {
     return shift_ascii_case(string, 'a', 'z', -0x20);
 }
 
-extern "C" char* mbstrlwr(char* string)
-{
+extern "C" char* mbstrlwr(char* string) {
     return shift_ascii_case(string, 'A', 'Z', 0x20);
 }
 
-extern "C" char* mbstrconv(char* string)
-{
+extern "C" char* mbstrconv(char* string) {
     return string;
 }
 
-extern "C" char* mbdelspace1(char* destination, const char* source)
-{
+extern "C" char* mbdelspace1(char* destination, const char* source) {
     const unsigned char* p = bytes(source);
     for (;;) {
         if (p[0] == 0x20)
@@ -58,8 +53,7 @@ extern "C" char* mbdelspace1(char* destination, const char* source)
     return destination;
 }
 
-extern "C" char* mbdelspace3(char* destination, const char* source)
-{
+extern "C" char* mbdelspace3(char* destination, const char* source) {
     const unsigned char* in = bytes(source);
     unsigned char* out = bytes(destination);
     bool in_run = false;
@@ -73,8 +67,7 @@ extern "C" char* mbdelspace3(char* destination, const char* source)
     return destination;
 }
 
-extern "C" char* mbstrrev(char* string)
-{
+extern "C" char* mbstrrev(char* string) {
     char* lo = string;
     char* hi = string + std::strlen(string);
     while (lo + 1 < hi) {

@@ -7,23 +7,21 @@ using namespace tolva;
 namespace {
 
 // A-Z read as a-z, inside double-byte characters too.
-constexpr unsigned fold(unsigned char c)
-{
+constexpr unsigned fold(unsigned char c) {
     return is_upper(c) ? c + 0x20u : c;
 }
 
 } // namespace
 
-extern "C" int mbstrcmp(const char* a, const char* b)
-{
+extern "C" int mbstrcmp(const char* a, const char* b) {
     const unsigned char* p = bytes(a);
     const unsigned char* q = bytes(b);
-    while (*p == *q && *p != 0) ++p, ++q;
+    while (*p == *q && *p != 0)
+        ++p, ++q;
     return *p < *q ? -1 : *p > *q ? 1 : 0;
 }
 
-extern "C" int mbstricmp(const char* a, const char* b)
-{
+extern "C" int mbstricmp(const char* a, const char* b) {
     const unsigned char* p = bytes(a);
     const unsigned char* q = bytes(b);
     for (;; ++p, ++q) {
@@ -32,8 +30,7 @@ extern "C" int mbstricmp(const char* a, const char* b)
     }
 }
 
-extern "C" int mbstrncmp(const char* a, const char* b, int count)
-{
+extern "C" int mbstrncmp(const char* a, const char* b, int count) {
     const unsigned char* p = bytes(a);
     const unsigned char* q = bytes(b);
     for (int i = 0; i < count; ++i) {
@@ -42,8 +39,7 @@ extern "C" int mbstrncmp(const char* a, const char* b, int count)
     return 0;
 }
 
-extern "C" int mbstrnicmp(const char* a, const char* b, int count)
-{
+extern "C" int mbstrnicmp(const char* a, const char* b, int count) {
     const unsigned char* p = bytes(a);
     const unsigned char* q = bytes(b);
     for (int i = 0; i < count; ++i) {

@@ -9,8 +9,7 @@ namespace tolva {
 
 // Moves n (< 16) bytes from r down to w (w <= r, or apart): every byte is loaded before any is
 // stored, so the two ranges may overlap.
-inline void copy_small(unsigned char* w, const unsigned char* r, size_t n) noexcept
-{
+inline void copy_small(unsigned char* w, const unsigned char* r, size_t n) noexcept {
     if (n >= 8) {
         uint64_t a, b;
         std::memcpy(&a, r, 8);

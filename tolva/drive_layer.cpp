@@ -17,20 +17,17 @@ namespace {
 constexpr int kAttrReadOnly = 0x01, kAttrDirectory = 0x10, kAttrArchive = 0x20;
 
 // Whether the current directory can be asked for: C: is the only drive, so it always is current.
-bool is_drive(int drive)
-{
+bool is_drive(int drive) {
     return drive == kDriveC;
 }
 
-int attributes_of(const struct stat& st)
-{
+int attributes_of(const struct stat& st) {
     int attr = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
     if (!(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
     return attr;
 }
 
-bool matches(const char* pattern, const char* name)
-{
+bool matches(const char* pattern, const char* name) {
     if (std::strcmp(pattern, "*.*") == 0) return true; // every name, with or without a dot
     // No escapes: a 0x5C in a Shift_JIS name is a trail byte, not a quoting backslash.
     return fnmatch(pattern, name, FNM_NOESCAPE) == 0;
@@ -38,18 +35,15 @@ bool matches(const char* pattern, const char* name)
 
 } // namespace
 
-int current_drive()
-{
+int current_drive() {
     return kDriveC;
 }
 
-bool set_current_drive(int drive)
-{
+bool set_current_drive(int drive) {
     return is_drive(drive);
 }
 
-bool directory_of(char drive_letter, char* out)
-{
+bool directory_of(char drive_letter, char* out) {
     const unsigned char u = static_cast<unsigned char>(drive_letter) & 0xDF;
     const int saved = current_drive();
     set_current_drive(u - 'A' + 1); // a drive that does not exist leaves the current one
@@ -62,15 +56,15 @@ bool directory_of(char drive_letter, char* out)
     if (length > kMaxDirectory) return false;
     out[0] = letter(current_drive());
     out[1] = ':';
-    for (size_t i = 0; cwd[i] != 0; ++i) out[2 + i] = cwd[i] == '/' ? '\\' : cwd[i];
+    for (size_t i = 0; cwd[i] != 0; ++i)
+        out[2 + i] = cwd[i] == '/' ? '\\' : cwd[i];
     size_t end = length;
     if (out[end - 1] != '\\') out[end++] = '\\';
     out[end] = 0;
     return true;
 }
 
-int look_up(const char* path)
-{
+int look_up(const char* path) {
     const unsigned char* p = bytes(path);
     // Every drive is C:, the root: the letter goes, the rest is absolute or relative to the cwd.
     if (is_alpha(p[0]) && p[1] == ':') p += 2;

@@ -19,7 +19,9 @@ int current_drive();
 bool set_current_drive(int drive);
 
 // The drive letter of a drive number.
-constexpr char letter(int drive) { return static_cast<char>('A' + drive - 1); }
+constexpr char letter(int drive) {
+    return static_cast<char>('A' + drive - 1);
+}
 
 // Writes the current directory of drive (a letter, either case) with exactly one trailing
 // backslash into out (room for kMaxDirectory + 2 bytes). The current drive is made current only

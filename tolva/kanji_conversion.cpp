@@ -21,18 +21,15 @@ namespace {
 using byte = unsigned char;
 constexpr byte kEsc = 0x1B;
 
-inline bool IsKanjiIn(const byte* r, const byte* end) noexcept
-{
+inline bool IsKanjiIn(const byte* r, const byte* end) noexcept {
     return end - r >= 3 && r[0] == kEsc && r[1] == '$' && (r[2] == '@' || r[2] == 'B');
 }
 
-inline bool IsKanjiOut(const byte* r, const byte* end) noexcept
-{
+inline bool IsKanjiOut(const byte* r, const byte* end) noexcept {
     return end - r >= 3 && r[0] == kEsc && r[1] == '(' && (r[2] == 'J' || r[2] == 'B');
 }
 
-inline void PutPair(byte*& w, unsigned sjis) noexcept
-{
+inline void PutPair(byte*& w, unsigned sjis) noexcept {
     w[0] = static_cast<byte>(sjis >> 8);
     w[1] = static_cast<byte>(sjis);
     w += 2;
@@ -48,8 +45,7 @@ struct Window {
     unsigned count;
 };
 
-inline bool LoadWindow(const byte* begin, const byte* r, const byte* end, bool bEven, Window& win) noexcept
-{
+inline bool LoadWindow(const byte* begin, const byte* r, const byte* end, bool bEven, Window& win) noexcept {
     if (end - r >= 16) {
         win = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)), 0, 16};
         return true;
@@ -68,8 +64,7 @@ inline bool LoadWindow(const byte* begin, const byte* r, const byte* end, bool b
 }
 
 // Stores n bytes of x, taken from the window's offset on, at w.
-inline void Emit(byte* w, __m128i x, unsigned offset, unsigned n) noexcept
-{
+inline void Emit(byte* w, __m128i x, unsigned offset, unsigned n) noexcept {
     if (n == 16) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
         return;
@@ -80,28 +75,26 @@ inline void Emit(byte* w, __m128i x, unsigned offset, unsigned n) noexcept
 }
 
 // The number of bytes from the window's offset on before the first set bit of mask, at most count.
-inline unsigned Before(unsigned mask, const Window& win) noexcept
-{
+inline unsigned Before(unsigned mask, const Window& win) noexcept {
     mask = (mask >> win.offset) | (1u << win.count);
     return static_cast<unsigned>(__builtin_ctz(mask));
 }
 
 // Bit i set when byte i lies in 0x21..0x7E (a valid row or cell).
-inline unsigned JisValidMask(__m128i v) noexcept
-{
+inline unsigned JisValidMask(__m128i v) noexcept {
     const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(0x5F)); // 0x21..0x7E -> -128..-35
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-34), shifted)));
 }
 
 // JisToSjis on eight codes at once (row byte first in memory); right for valid codes only.
-inline __m128i JisToSjis8(__m128i v) noexcept
-{
+inline __m128i JisToSjis8(__m128i v) noexcept {
     // As if every byte were a row: (row + 0xE1) / 2, and 0x40 more from row 0x5F on.
     __m128i lead = _mm_avg_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0)));
     lead = _mm_add_epi8(lead, _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x5E)), _mm_set1_epi8(0x40)));
     // As if every byte were a cell: + 0x7E after an even row; after an odd row + 0x1F, and one
     // more from 0x60 on.
-    const __m128i oddRow = _mm_slli_epi16(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(1)), _mm_set1_epi8(1)), 8);
+    const __m128i oddRow =
+        _mm_slli_epi16(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(1)), _mm_set1_epi8(1)), 8);
     const __m128i oddStep = _mm_sub_epi8(_mm_set1_epi8(0x1F - 0x7E), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x5F)));
     const __m128i trail = _mm_add_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x7E)), _mm_and_si128(oddRow, oddStep));
     const __m128i rows = _mm_set1_epi16(0x00FF);
@@ -110,8 +103,7 @@ inline __m128i JisToSjis8(__m128i v) noexcept
 #endif
 
 // Copies the bytes before the next ESC (or up to the end); returns where it stopped.
-inline const byte* CopyToEsc(const byte* begin, const byte* r, const byte* end, byte*& w) noexcept
-{
+inline const byte* CopyToEsc(const byte* begin, const byte* r, const byte* end, byte*& w) noexcept {
 #if defined(__SSE2__)
     Window win;
     while (r != end && LoadWindow(begin, r, end, false, win)) {
@@ -125,13 +117,13 @@ inline const byte* CopyToEsc(const byte* begin, const byte* r, const byte* end, 
     }
     if (r == end) return r;
 #endif
-    while (r != end && *r != kEsc) *w++ = *r++;
+    while (r != end && *r != kEsc)
+        *w++ = *r++;
     return r;
 }
 
 // Converts consecutive valid JIS pairs; stops before the first pair that is not valid or complete.
-inline const byte* ConvertJisPairs(const byte* begin, const byte* r, const byte* end, byte*& w) noexcept
-{
+inline const byte* ConvertJisPairs(const byte* begin, const byte* r, const byte* end, byte*& w) noexcept {
 #if defined(__SSE2__)
     Window win;
     while (end - r >= 2 && LoadWindow(begin, r, end, true, win)) {
@@ -152,8 +144,7 @@ inline const byte* ConvertJisPairs(const byte* begin, const byte* r, const byte*
 }
 
 // jis2sjis on text[0, length), which holds no zero byte; returns the converted length.
-size_t JisRunsToSjis(byte* text, size_t length) noexcept
-{
+size_t JisRunsToSjis(byte* text, size_t length) noexcept {
     const byte* r = text;
     const byte* const end = text + length;
     byte* w = text;
@@ -173,14 +164,12 @@ size_t JisRunsToSjis(byte* text, size_t length) noexcept
     return static_cast<size_t>(w - text);
 }
 
-inline bool IsEucUnitStart(byte c) noexcept
-{
+inline bool IsEucUnitStart(byte c) noexcept {
     return c >= 0x8E && c != 0x8F && c != 0xA0 && c != 0xFF;
 }
 
 // euc2sjis on text[0, length), which holds no zero byte; returns the converted length.
-size_t EucToSjis(byte* text, size_t length) noexcept
-{
+size_t EucToSjis(byte* text, size_t length) noexcept {
     const byte* r = text;
     const byte* const end = text + length;
     byte* w = text;
@@ -232,15 +221,13 @@ size_t EucToSjis(byte* text, size_t length) noexcept
 
 } // namespace
 
-extern "C" char* jis2sjis(char* text)
-{
+extern "C" char* jis2sjis(char* text) {
     auto* s = reinterpret_cast<byte*>(text);
     s[JisRunsToSjis(s, std::strlen(text))] = 0;
     return text;
 }
 
-extern "C" char* euc2sjis(char* text)
-{
+extern "C" char* euc2sjis(char* text) {
     auto* s = reinterpret_cast<byte*>(text);
     s[EucToSjis(s, std::strlen(text))] = 0;
     return text;

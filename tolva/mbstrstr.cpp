@@ -10,8 +10,7 @@ using namespace tolva;
 // because both sides split a run of equal bytes into the same characters. The one exception is a
 // pattern whose last character is a lone lead byte (followed by its terminator): it matches only a
 // lone lead byte of the text, that is, one at the very end. So glibc's strstr does the work.
-extern "C" char* mbstrstr(const char* text, const char* pattern)
-{
+extern "C" char* mbstrstr(const char* text, const char* pattern) {
     const unsigned char* p = bytes(pattern);
     size_t m = 0;
     bool lone_lead = false;

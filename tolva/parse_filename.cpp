@@ -15,34 +15,31 @@ using namespace tolva;
 namespace {
 
 // Full-width small letters (0x8281-0x829A) become full-width capitals, in place.
-void upcase_fullwidth(unsigned char* s)
-{
+void upcase_fullwidth(unsigned char* s) {
     while (*s != 0) {
         const int length = char_length(s);
-        if (length == 2 && s[0] == 0x82 && s[1] >= 0x81 && s[1] <= 0x9A) s[1] = static_cast<unsigned char>(s[1] - 0x21);
+        if (length == 2 && s[0] == 0x82 && s[1] >= 0x81 && s[1] <= 0x9A)
+            s[1] = static_cast<unsigned char>(s[1] - 0x21);
         s += length;
     }
 }
 
 // Offset of the last backslash that stands as a character of its own, or -1.
-long last_separator(const unsigned char* s)
-{
+long last_separator(const unsigned char* s) {
     long last = -1;
     for (long pos = 0; s[pos] != 0; pos += char_length(s + pos))
         if (s[pos] == '\\') last = pos;
     return last;
 }
 
-void copy_text(char* out, const char* from, size_t count)
-{
+void copy_text(char* out, const char* from, size_t count) {
     std::memcpy(out, from, count);
     out[count] = 0;
 }
 
 } // namespace
 
-extern "C" int parse_filename(char* directory, char* name, char* specification)
-{
+extern "C" int parse_filename(char* directory, char* name, char* specification) {
     unsigned char* s = bytes(specification);
     char current[drive::kMaxDirectory + 2];
     const char current_letter = drive::letter(drive::current_drive());

@@ -9,8 +9,7 @@
 
 using namespace tolva;
 
-size_t tolva::name_start(const unsigned char* path)
-{
+size_t tolva::name_start(const unsigned char* path) {
     size_t pos = 0, start = 0;
     while (path[pos] != 0) {
         if (path[pos] == '\\') start = pos + 1;
@@ -19,8 +18,7 @@ size_t tolva::name_start(const unsigned char* path)
     return start;
 }
 
-void tolva::copy_upper(const unsigned char* from, size_t count, unsigned char* out)
-{
+void tolva::copy_upper(const unsigned char* from, size_t count, unsigned char* out) {
     // Forward, byte by byte: out may be the path itself, at or before from.
     size_t i = 0;
     while (i < count) {
@@ -37,24 +35,22 @@ void tolva::copy_upper(const unsigned char* from, size_t count, unsigned char* o
     out[count] = 0;
 }
 
-extern "C" void GetFilename(const char* path, char* output)
-{
+extern "C" void GetFilename(const char* path, char* output) {
     const unsigned char* p = bytes(path);
     const size_t start = name_start(p);
     copy_upper(p + start, std::strlen(path + start), bytes(output));
 }
 
-extern "C" void GetDirectory(const char* path, char* output)
-{
+extern "C" void GetDirectory(const char* path, char* output) {
     const unsigned char* p = bytes(path);
     copy_upper(p, name_start(p), bytes(output));
 }
 
-extern "C" void GetExtension(const char* path, char* output)
-{
+extern "C" void GetExtension(const char* path, char* output) {
     const unsigned char* name = bytes(path) + name_start(bytes(path));
     // A dot is never part of a double-byte character, so the last one can be found byte-wise.
-    const auto* dot = reinterpret_cast<const unsigned char*>(std::strrchr(reinterpret_cast<const char*>(name), '.'));
+    const auto* dot =
+        reinterpret_cast<const unsigned char*>(std::strrchr(reinterpret_cast<const char*>(name), '.'));
     if (!dot || name[0] == '.') {
         output[0] = 0;
         return;

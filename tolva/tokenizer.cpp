@@ -12,8 +12,7 @@ char* g_token_next = nullptr; // where mbstrtok resumes
 char* g_word_next = nullptr;  // where strword resumes
 
 // Whether the character of `length` bytes at ch is one of the characters of set.
-bool in_set(const unsigned char* ch, int length, const unsigned char* set)
-{
+bool in_set(const unsigned char* ch, int length, const unsigned char* set) {
     for (const unsigned char* d = set; *d != 0;) {
         const int dl = char_length(d);
         if (dl == length && d[0] == ch[0] && (length == 1 || d[1] == ch[1])) return true;
@@ -24,12 +23,12 @@ bool in_set(const unsigned char* ch, int length, const unsigned char* set)
 
 } // namespace
 
-extern "C" char* mbstrtok(char* string, const char* delimiters)
-{
+extern "C" char* mbstrtok(char* string, const char* delimiters) {
     const unsigned char* set = bytes(delimiters);
     unsigned char* p = bytes(string ? string : g_token_next);
     if (!p) return nullptr;
-    while (*p != 0 && in_set(p, char_length(p), set)) p += char_length(p);
+    while (*p != 0 && in_set(p, char_length(p), set))
+        p += char_length(p);
     if (*p == 0 || (is_lead(p[0]) && p[1] == 0)) {
         g_token_next = nullptr;
         return nullptr;
@@ -49,8 +48,7 @@ extern "C" char* mbstrtok(char* string, const char* delimiters)
     return reinterpret_cast<char*>(token);
 }
 
-char* tolva::next_word(char* text, char*& continuation)
-{
+char* tolva::next_word(char* text, char*& continuation) {
     unsigned char* p;
     if (!text || *text == 0) {
         p = bytes(continuation);
@@ -61,7 +59,8 @@ char* tolva::next_word(char* text, char*& continuation)
     } else {
         p = bytes(text);
     }
-    while (*p != 0 && is_separator(*p)) ++p;
+    while (*p != 0 && is_separator(*p))
+        ++p;
     if (*p == 0) {
         continuation = nullptr;
         return nullptr;
@@ -79,8 +78,8 @@ char* tolva::next_word(char* text, char*& continuation)
         }
         if (is_separator(c)) {
             // don't, 3.14, 1,000 and 10 000 stay one word.
-            const bool joins = (c == '\'' && is_alpha(p[-1]) && is_alpha(p[1])) ||
-                               (is_digit(p[-1]) && is_digit(p[1]));
+            const bool joins =
+                (c == '\'' && is_alpha(p[-1]) && is_alpha(p[1])) || (is_digit(p[-1]) && is_digit(p[1]));
             if (!joins) {
                 *p = 0;
                 continuation = reinterpret_cast<char*>(p[1] == 0 ? p : p + 1);
@@ -91,12 +90,10 @@ char* tolva::next_word(char* text, char*& continuation)
     }
 }
 
-void tolva::end_word_scan()
-{
+void tolva::end_word_scan() {
     g_word_next = nullptr;
 }
 
-extern "C" char* strword(char* text)
-{
+extern "C" char* strword(char* text) {
     return next_word(text, g_word_next);
 }

@@ -23,18 +23,15 @@ constexpr int kDefaultCharWidth = 6;
 constexpr int kDefaultLineHeight = 12;
 
 // A lead byte of a two-byte Shift_JIS character.
-bool IsLeadByte(unsigned char c)
-{
+bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-int ClampToInt(long long n)
-{
+int ClampToInt(long long n) {
     return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX));
 }
 
-COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key)
-{
+COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key) {
     COLORREF clr = key.Default();
     setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
     return clr;
@@ -46,23 +43,19 @@ CVuxView::CVuxView() = default;
 
 CVuxView::~CVuxView() = default;
 
-CExStringList& CVuxView::GetShownList() const
-{
+CExStringList& CVuxView::GetShownList() const {
     return GetDocument()->m_list[m_nDisplay == 1 ? 1 : 0];
 }
 
-int CVuxView::ExtentHeight(long long nLines, int nLineHeight)
-{
+int CVuxView::ExtentHeight(long long nLines, int nLineHeight) {
     return ClampToInt(kTopMargin + nLines * LinePitch(nLineHeight));
 }
 
-int CVuxView::ExtentWidth(long long nMaxLineLength, int nAveCharWidth)
-{
+int CVuxView::ExtentWidth(long long nMaxLineLength, int nAveCharWidth) {
     return ClampToInt(static_cast<long long>(nAveCharWidth) * nMaxLineLength + 20);
 }
 
-int CVuxView::DrawnLength(const CString& line)
-{
+int CVuxView::DrawnLength(const CString& line) {
     const std::string_view bytes = line.View();
     size_t n = bytes.size();
     if (n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n')
@@ -72,9 +65,8 @@ int CVuxView::DrawnLength(const CString& line)
     return ClampToInt(static_cast<long long>(n));
 }
 
-void CVuxView::OnInitialUpdate()
-{
-    CScrollView::OnInitialUpdate();   // OnUpdate with the metrics not yet known
+void CVuxView::OnInitialUpdate() {
+    CScrollView::OnInitialUpdate(); // OnUpdate with the metrics not yet known
 
     m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
     LoadDisplayFont();
@@ -85,8 +77,7 @@ void CVuxView::OnInitialUpdate()
     RecalcExtent();
 }
 
-void CVuxView::LoadDisplayFont()
-{
+void CVuxView::LoadDisplayFont() {
     const CProfileFontKey& key = VuxProfile::DisplayFont;
     m_fontSetting.Load(key.pszSection, key.pszPrefix, &m_logFont, &m_lFontExtra);
     CFont font;
@@ -96,14 +87,12 @@ void CVuxView::LoadDisplayFont()
     }
 }
 
-void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/)
-{
+void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/) {
     RecalcExtent();
     CScrollView::OnUpdate(nullptr, 0, nullptr);
 }
 
-void CVuxView::RecalcExtent()
-{
+void CVuxView::RecalcExtent() {
     CExStringList& list = GetShownList();
     m_nLineCount = list.GetCount();
     const int nCharWidth = m_tm.tmAveCharWidth != 0 ? m_tm.tmAveCharWidth : kDefaultCharWidth;
@@ -128,22 +117,18 @@ void CVuxView::RecalcExtent()
     SetScrollSizes(MM_TEXT, CSize(m_nTotalWidth, m_nTotalHeight));
 }
 
-void CVuxView::ReadFontMetrics()
-{
+void CVuxView::ReadFontMetrics() {
     // A device context on a scratch image measures the font as a paint would.
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter painter(&scratch);
     CDC dc(&painter);
-    if (m_font.IsCreated())
-        dc.SelectObject(&m_font);
+    if (m_font.IsCreated()) dc.SelectObject(&m_font);
     dc.GetTextMetrics(&m_tm);
 }
 
-void CVuxView::IndexLines(const CExStringList& list)
-{
+void CVuxView::IndexLines(const CExStringList& list) {
     m_lineIndex.clear();
-    if (list.GetCount() != 0)
-        m_lineIndex.push_back(list.GetHeadPosition());
+    if (list.GetCount() != 0) m_lineIndex.push_back(list.GetHeadPosition());
     m_pIndexedList = &list;
     m_nIndexedCount = list.GetCount();
     m_posIndexedHead = list.GetHeadPosition();
@@ -152,11 +137,9 @@ void CVuxView::IndexLines(const CExStringList& list)
     m_nTopIndex = -1;
 }
 
-POSITION CVuxView::FindLine(const CExStringList& list, int nIndex)
-{
+POSITION CVuxView::FindLine(const CExStringList& list, int nIndex) {
     const int nCount = list.GetCount();
-    if (nIndex < 0 || nIndex >= nCount)
-        return nullptr;
+    if (nIndex < 0 || nIndex >= nCount) return nullptr;
 
     POSITION pos = nullptr;
     int nAt = 0;
@@ -200,16 +183,14 @@ POSITION CVuxView::FindLine(const CExStringList& list, int nIndex)
     return pos;
 }
 
-void CVuxView::OnDraw(CDC* pDC)
-{
+void CVuxView::OnDraw(CDC* pDC) {
     // Colours come from the profile at every paint, so a change shows in every open view.
     m_clrText = LoadColor(m_colorSetting, VuxProfile::TextCol);
     m_clrQuote = LoadColor(m_colorSetting, VuxProfile::TextQuo);
     m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
 
     pDC->SetBkColor(m_clrBack);
-    if (m_font.IsCreated())
-        pDC->SelectObject(&m_font);
+    if (m_font.IsCreated()) pDC->SelectObject(&m_font);
     pDC->GetTextMetrics(&m_tm);
     const int nLineHeight = std::max<int>(m_tm.tmHeight, 1);
     const int nPitch = LinePitch(nLineHeight);
@@ -222,11 +203,9 @@ void CVuxView::OnDraw(CDC* pDC)
     if (list.GetCount() == 0) {
         // The next welcome line, centred, in the device context's own text colour.
         const auto* pApp = dynamic_cast<const CVuxApp*>(AfxGetApp());
-        if (pApp == nullptr)
-            return;
+        if (pApp == nullptr) return;
         const CStringList& welcome = pApp->m_welcome;
-        if (m_posWelcome == nullptr)
-            m_posWelcome = welcome.GetHeadPosition();
+        if (m_posWelcome == nullptr) m_posWelcome = welcome.GetHeadPosition();
         if (m_posWelcome != nullptr) {
             const CString& line = welcome.GetNext(m_posWelcome);
             pDC->DrawText(line, &rcClient, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -249,27 +228,24 @@ void CVuxView::OnDraw(CDC* pDC)
     for (int nDrawn = 0; pos != nullptr && nDrawn < nMaxLines; ++nDrawn, y += nPitch) {
         const CString& line = list.GetNext(pos);
         const bool bQuoted = line.GetLength() > 0 && line[0] == '>';
-        if (bQuoted)
-            pDC->SetTextColor(m_clrQuote);
+        if (bQuoted) pDC->SetTextColor(m_clrQuote);
         const int nLength = DrawnLength(line);
         if (nLength > kLongLine)
             DrawLongLine(pDC, line, nLength, ClampToInt(y), rcVisible);
         else
             pDC->TextOut(kLeftMargin, ClampToInt(y), line.GetString(), nLength);
-        if (bQuoted)
-            pDC->SetTextColor(m_clrText);
+        if (bQuoted) pDC->SetTextColor(m_clrText);
     }
 }
 
-void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible)
-{
+void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible) {
     const char* pLine = line.GetString();
     auto it = std::find_if(m_longLines.begin(), m_longLines.end(), [&](const CLinePieces& pieces) {
         return pieces.pLine == pLine && pieces.nLength == nLength;
     });
     if (it == m_longLines.end()) {
         if (m_longLines.size() >= 64)
-            m_longLines.clear();   // a bound on what is kept; anything dropped is measured again
+            m_longLines.clear(); // a bound on what is kept; anything dropped is measured again
         m_longLines.push_back({pLine, nLength, {{0, 0}}});
         it = m_longLines.end() - 1;
     }
@@ -289,18 +265,17 @@ void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, c
     }
 
     // The first piece that reaches into the visible area, then every piece up to its right edge.
-    auto piece = std::upper_bound(starts.begin(), starts.end(), static_cast<long long>(rcVisible.left) - kLeftMargin,
-                                  [](long long x, const std::pair<int, long long>& start) { return x < start.second; });
-    if (piece != starts.begin())
-        --piece;
+    auto piece = std::upper_bound(
+        starts.begin(), starts.end(), static_cast<long long>(rcVisible.left) - kLeftMargin,
+        [](long long x, const std::pair<int, long long>& start) { return x < start.second; });
+    if (piece != starts.begin()) --piece;
     for (; piece + 1 != starts.end() && kLeftMargin + piece->second <= rcVisible.right; ++piece) {
         const int nFrom = piece->first;
         pDC->TextOut(ClampToInt(kLeftMargin + piece->second), y, pLine + nFrom, (piece + 1)->first - nFrom);
     }
 }
 
-BOOL CVuxView::OnEraseBkgnd(CDC* pDC)
-{
+BOOL CVuxView::OnEraseBkgnd(CDC* pDC) {
     // Read here too: the erase runs before the draw, and a colour changed since the last paint
     // would otherwise show only in the text cells.
     m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
@@ -311,8 +286,7 @@ BOOL CVuxView::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-BOOL CVuxView::OnPreparePrinting(CPrintInfo* pInfo)
-{
+BOOL CVuxView::OnPreparePrinting(CPrintInfo* pInfo) {
     return DoPreparePrinting(pInfo);
 }
 

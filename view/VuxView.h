@@ -38,23 +38,23 @@ public:
     // The byte count of a line without its line end (a final CR LF, or a final LF alone).
     static int DrawnLength(const CString& line);
 
-    BOOL m_bPaste = FALSE;     // "bPaste" as read at the start of the last paste
-    BOOL m_bReConv = FALSE;    // "bReConv" as read at the start of the last re-decode
-    CFont m_font;              // the display font, made from m_logFont
+    BOOL m_bPaste = FALSE;  // "bPaste" as read at the start of the last paste
+    BOOL m_bReConv = FALSE; // "bReConv" as read at the start of the last re-decode
+    CFont m_font;           // the display font, made from m_logFont
     CFontSetting m_fontSetting;
     CColorSetting m_colorSetting;
-    COLORREF m_clrText = 0;    // ordinary lines ("TextCol")
-    COLORREF m_clrQuote = 0;   // lines whose first byte is ">" ("TextQuo")
-    COLORREF m_clrBack = 0;    // background ("BkgCol")
-    LOGFONT m_logFont{};       // "DisplayFont" and "DisplayFontFace"
-    LONG m_lFontExtra = 0;     // carried with the font setting, not used here
-    TEXTMETRIC m_tm{};         // metrics of the display font: tmHeight and tmAveCharWidth
-    int m_nTotalWidth = 0;     // scroll extent last set, pixels
+    COLORREF m_clrText = 0;  // ordinary lines ("TextCol")
+    COLORREF m_clrQuote = 0; // lines whose first byte is ">" ("TextQuo")
+    COLORREF m_clrBack = 0;  // background ("BkgCol")
+    LOGFONT m_logFont{};     // "DisplayFont" and "DisplayFontFace"
+    LONG m_lFontExtra = 0;   // carried with the font setting, not used here
+    TEXTMETRIC m_tm{};       // metrics of the display font: tmHeight and tmAveCharWidth
+    int m_nTotalWidth = 0;   // scroll extent last set, pixels
     int m_nTotalHeight = 0;
-    int m_nDisplay = 0;        // 0: the original list, 1: the converted list
-    POSITION m_posWelcome = nullptr;   // the welcome line of the next paint of an empty view
-    int m_nMaxLineLength = 0;  // longest line of the shown list at the last update, bytes
-    int m_nLineCount = 0;      // lines of the shown list at the last update
+    int m_nDisplay = 0;              // 0: the original list, 1: the converted list
+    POSITION m_posWelcome = nullptr; // the welcome line of the next paint of an empty view
+    int m_nMaxLineLength = 0;        // longest line of the shown list at the last update, bytes
+    int m_nLineCount = 0;            // lines of the shown list at the last update
 
     ~CVuxView() override;
     void OnInitialUpdate() override;
@@ -149,7 +149,7 @@ private:
     struct CLinePieces {
         const char* pLine = nullptr;
         int nLength = 0;
-        std::vector<std::pair<int, long long>> starts;   // ends with the end of the last piece measured
+        std::vector<std::pair<int, long long>> starts; // ends with the end of the last piece measured
     };
     std::vector<CLinePieces> m_longLines;
     void DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible);

@@ -8,88 +8,97 @@
 // The one message map of the view. Handlers kept in other files by subject are entered here, in
 // their place in the order below.
 BEGIN_MESSAGE_MAP(CVuxView, CScrollView)
-    ON_COMMAND(ID_VIEW_ORIGINAL, OnShowOriginal)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_ORIGINAL, OnUpdateShowOriginal)
-    ON_COMMAND(ID_VIEW_CONVERTED, OnShowConverted)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_CONVERTED, OnUpdateShowConverted)
-    // Copy, cut (VuxViewCopyCut.cpp) and paste (VuxViewPaste.cpp):
-    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
-    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
-    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_VIEW_ORIGINAL, OnShowOriginal)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ORIGINAL, OnUpdateShowOriginal)
+ON_COMMAND(ID_VIEW_CONVERTED, OnShowConverted)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CONVERTED, OnUpdateShowConverted)
+// Copy, cut (VuxViewCopyCut.cpp) and paste (VuxViewPaste.cpp):
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
 
-    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
-    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileOpen)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrintPreview)
-    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateFilePrintSetup)
-    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
-    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
-    ON_COMMAND(ID_HELP_AUTHOR_PAGE, OnAuthorPage)
-    // ESC restoration and the code conversions (VuxViewConvert.cpp):
-    ON_COMMAND(ID_DATA_RESTORE_ESC, OnRestoreEsc)
-    ON_UPDATE_COMMAND_UI(ID_DATA_RESTORE_ESC, OnUpdateRestoreEsc)
-    ON_COMMAND(ID_DATA_JIS2SJIS, OnJisToSjis)
-    ON_UPDATE_COMMAND_UI(ID_DATA_JIS2SJIS, OnUpdateJisToSjis)
-    ON_COMMAND(ID_DATA_EUC2SJIS, OnEucToSjis)
-    ON_UPDATE_COMMAND_UI(ID_DATA_EUC2SJIS, OnUpdateEucToSjis)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileOpen)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateFilePrintSetup)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_COMMAND(ID_HELP_AUTHOR_PAGE, OnAuthorPage)
+// ESC restoration and the code conversions (VuxViewConvert.cpp):
+ON_COMMAND(ID_DATA_RESTORE_ESC, OnRestoreEsc)
+ON_UPDATE_COMMAND_UI(ID_DATA_RESTORE_ESC, OnUpdateRestoreEsc)
+ON_COMMAND(ID_DATA_JIS2SJIS, OnJisToSjis)
+ON_UPDATE_COMMAND_UI(ID_DATA_JIS2SJIS, OnUpdateJisToSjis)
+ON_COMMAND(ID_DATA_EUC2SJIS, OnEucToSjis)
+ON_UPDATE_COMMAND_UI(ID_DATA_EUC2SJIS, OnUpdateEucToSjis)
 
-    ON_WM_RBUTTONUP()
-    // Options (VuxViewOptions.cpp):
-    ON_COMMAND(ID_TOOL_OPTIONS, OnOptions)
+ON_WM_RBUTTONUP()
+// Options (VuxViewOptions.cpp):
+ON_COMMAND(ID_TOOL_OPTIONS, OnOptions)
 
-    ON_WM_ERASEBKGND()
-    // Re-decoding (VuxViewConvert.cpp):
-    ON_COMMAND(ID_DATA_REDECODE_QP, OnReDecodeQP)
-    ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_QP, OnUpdateReDecodeQP)
-    ON_COMMAND(ID_DATA_REDECODE_URL, OnReDecodeURL)
-    ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_URL, OnUpdateReDecodeURL)
+ON_WM_ERASEBKGND()
+// Re-decoding (VuxViewConvert.cpp):
+ON_COMMAND(ID_DATA_REDECODE_QP, OnReDecodeQP)
+ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_QP, OnUpdateReDecodeQP)
+ON_COMMAND(ID_DATA_REDECODE_URL, OnReDecodeURL)
+ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_URL, OnUpdateReDecodeURL)
 
-    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 // Only this view changes its choice; every view of the document recomputes its extent and redraws.
-void CVuxView::OnShowOriginal()
-{
+void CVuxView::OnShowOriginal() {
     m_nDisplay = 0;
     GetDocument()->UpdateAllViews(nullptr);
 }
 
-void CVuxView::OnShowConverted()
-{
+void CVuxView::OnShowConverted() {
     m_nDisplay = 1;
     GetDocument()->UpdateAllViews(nullptr);
 }
 
 // The list already shown is greyed in place of a check mark, so at most one of the two is enabled.
-void CVuxView::OnUpdateShowOriginal(CCmdUI* pCmdUI)
-{
+void CVuxView::OnUpdateShowOriginal(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0 && m_nDisplay != 0);
 }
 
-void CVuxView::OnUpdateShowConverted(CCmdUI* pCmdUI)
-{
+void CVuxView::OnUpdateShowConverted(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0 && m_nDisplay == 0);
 }
 
 // There is no undo and no printing; Open and Print setup work only from the frame with no document.
-void CVuxView::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-void CVuxView::OnUpdateFileOpen(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-void CVuxView::OnUpdateFilePrint(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-void CVuxView::OnUpdateFilePrintPreview(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-void CVuxView::OnUpdateFilePrintSetup(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+void CVuxView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(FALSE);
+}
+void CVuxView::OnUpdateFileOpen(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(FALSE);
+}
+void CVuxView::OnUpdateFilePrint(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(FALSE);
+}
+void CVuxView::OnUpdateFilePrintPreview(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(FALSE);
+}
+void CVuxView::OnUpdateFilePrintSetup(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(FALSE);
+}
 
 // Saving writes the shown list; an empty one has nothing to save.
-void CVuxView::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(GetShownList().GetCount() != 0); }
-void CVuxView::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(GetShownList().GetCount() != 0); }
+void CVuxView::OnUpdateFileSaveAs(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetShownList().GetCount() != 0);
+}
+void CVuxView::OnUpdateFileSave(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetShownList().GetCount() != 0);
+}
 
 // The popup menu "Sub" at the pointer. Its command goes to the child frame and is routed like any
 // other, so the same update handlers grey its items.
-void CVuxView::OnRButtonUp(UINT /*nFlags*/, CPoint point)
-{
+void CVuxView::OnRButtonUp(UINT /*nFlags*/, CPoint point) {
     CMenu menu;
     if (menu.LoadMenu(IDR_POPUP)) {
         if (CMenu* pPopup = menu.GetSubMenu(0)) {
@@ -100,13 +109,11 @@ void CVuxView::OnRButtonUp(UINT /*nFlags*/, CPoint point)
     Default();
 }
 
-void CVuxView::OnAuthorPage()
-{
+void CVuxView::OnAuthorPage() {
     OpenAuthorHomePage();
 }
 
-void OpenAuthorHomePage()
-{
+void OpenAuthorHomePage() {
     // The address is a setting; anything but http and https is refused, and a browser that does
     // not open is not reported.
     const CString strAddress = VuxProfile::GetString(VuxProfile::AuthorPage);

@@ -13,9 +13,7 @@
 namespace {
 
 // The library's converters work on a zero-terminated string in place and only ever shorten it.
-template <char* (*Convert)(char*)>
-void ConvertLine(std::string& line)
-{
+template <char* (*Convert)(char*)> void ConvertLine(std::string& line) {
     Convert(line.data());
     line.resize(std::strlen(line.c_str()));
 }
@@ -23,19 +21,17 @@ void ConvertLine(std::string& line)
 } // namespace
 
 void CVuxView::AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
-                              CExStringBatch& lines)
-{
+                              CExStringBatch& lines) {
     pfnDecode(line);
     if (bJis) jis2sjis(line);
     lines.Add(line);
 }
 
-void CVuxView::RewriteConverted(void (*pfnLine)(std::string& line))
-{
+void CVuxView::RewriteConverted(void (*pfnLine)(std::string& line)) {
     CExStringList& converted = GetDocument()->m_list[1];
     // Collected in a batch: the new lines share a few large blocks instead of a heap block each.
     CExStringBatch rewritten;
-    std::string buffer;   // grows to the longest line: no line is cut
+    std::string buffer; // grows to the longest line: no line is cut
     for (POSITION pos = converted.GetHeadPosition(); pos;) {
         buffer.assign(converted.GetNext(pos).View());
         pfnLine(buffer);
@@ -45,8 +41,7 @@ void CVuxView::RewriteConverted(void (*pfnLine)(std::string& line))
     converted.AddTail(rewritten);
 }
 
-void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept)
-{
+void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept) {
     CVuxDoc* pDoc = GetDocument();
     m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
     CExStringList& converted = pDoc->m_list[1];
@@ -64,8 +59,7 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
     pDoc->SetModifiedFlag();
 }
 
-void CVuxView::OnJisToSjis()
-{
+void CVuxView::OnJisToSjis() {
     RewriteConverted(ConvertLine<jis2sjis>);
     m_nDisplay = 1;
     GetDocument()->UpdateAllViews(nullptr);
@@ -73,36 +67,42 @@ void CVuxView::OnJisToSjis()
 }
 
 // Unlike the JIS conversion, this one leaves the view's choice of list alone.
-void CVuxView::OnEucToSjis()
-{
+void CVuxView::OnEucToSjis() {
     RewriteConverted(ConvertLine<euc2sjis>);
     GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();
 }
 
-void CVuxView::OnRestoreEsc()
-{
+void CVuxView::OnRestoreEsc() {
     RewriteConverted(RestoreEscLine);
     m_nDisplay = 1;
     GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();
 }
 
-void CVuxView::OnReDecodeQP()
-{
+void CVuxView::OnReDecodeQP() {
     CSoftBreakJoiner joiner;
     ReDecode(joiner, DecodeQP);
 }
 
-void CVuxView::OnReDecodeURL()
-{
+void CVuxView::OnReDecodeURL() {
     CContinuationJoiner joiner;
     ReDecode(joiner, DecodeURL);
 }
 
 // The conversions work on the converted list, the re-decodes on the original one.
-void CVuxView::OnUpdateJisToSjis(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0); }
-void CVuxView::OnUpdateEucToSjis(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0); }
-void CVuxView::OnUpdateRestoreEsc(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0); }
-void CVuxView::OnUpdateReDecodeQP(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0); }
-void CVuxView::OnUpdateReDecodeURL(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0); }
+void CVuxView::OnUpdateJisToSjis(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0);
+}
+void CVuxView::OnUpdateEucToSjis(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0);
+}
+void CVuxView::OnUpdateRestoreEsc(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0);
+}
+void CVuxView::OnUpdateReDecodeQP(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);
+}
+void CVuxView::OnUpdateReDecodeURL(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);
+}

@@ -14,8 +14,7 @@ const char kNoWorkingMemory[] = "作業用領域が確保できません(;_;)";
 
 } // namespace
 
-BOOL CVuxView::CopyShownList()
-{
+BOOL CVuxView::CopyShownList() {
     CClipboardScope clipboard;
     if (!clipboard.Open(this)) {
         MessageBox(kCannotOpenClipboard);
@@ -52,14 +51,12 @@ BOOL CVuxView::CopyShownList()
     return bSet;
 }
 
-void CVuxView::OnEditCopy()
-{
+void CVuxView::OnEditCopy() {
     CopyShownList();
 }
 
 // A cut that could not copy keeps the document. An emptied document counts as unchanged.
-void CVuxView::OnEditCut()
-{
+void CVuxView::OnEditCut() {
     if (!CopyShownList()) return;
     CVuxDoc* pDoc = GetDocument();
     pDoc->m_list[0].RemoveAll();
@@ -68,5 +65,9 @@ void CVuxView::OnEditCut()
     pDoc->UpdateAllViews(nullptr);
 }
 
-void CVuxView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(GetShownList().GetCount() != 0); }
-void CVuxView::OnUpdateEditCut(CCmdUI* pCmdUI) { pCmdUI->Enable(GetShownList().GetCount() != 0); }
+void CVuxView::OnUpdateEditCopy(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetShownList().GetCount() != 0);
+}
+void CVuxView::OnUpdateEditCut(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetShownList().GetCount() != 0);
+}

@@ -4,8 +4,7 @@
 
 #include "OptDlg.h"
 
-void CVuxView::OnOptions()
-{
+void CVuxView::OnOptions() {
     COptDlg dialog(nullptr);
     if (dialog.DoModal() != IDOK) return;
 

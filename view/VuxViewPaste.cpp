@@ -39,8 +39,7 @@ struct CPasteWorker {
     CByteBuffer scratch; // the block's text, decoded in place
 };
 
-void ConvertBlock(CPasteBlock& block, CPasteWorker& worker)
-{
+void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
     // The text ends at its first zero byte, which nobody has looked for yet: the block's own
     // bytes are read for it here, in parallel with the other blocks. A block cut short that way
     // is the text's last.
@@ -73,12 +72,9 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker)
 
 } // namespace
 
-void CVuxView::OnEditPaste()
-{
+void CVuxView::OnEditPaste() {
     CVuxDoc* pDoc = GetDocument();
-    if (pDoc->m_list[0].GetCount() != 0 &&
-        AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL)
-        return;
+    if (pDoc->m_list[0].GetCount() != 0 && AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL) return;
 
     // The text is taken before anything of the document goes: a clipboard that cannot be had
     // leaves the document, its display choice and its modified flag as they were.
@@ -106,7 +102,8 @@ void CVuxView::OnEditPaste()
             ConvertBlock(static_cast<CPasteBlock&>(block), *workers[nSlot]);
         },
         CBlockPipeline::WorkersBesideCaller(), true);
-    for (unsigned i = 0; i < pipeline.SlotCount(); ++i) workers.push_back(std::make_unique<CPasteWorker>(steps));
+    for (unsigned i = 0; i < pipeline.SlotCount(); ++i)
+        workers.push_back(std::make_unique<CPasteWorker>(steps));
     const CLineConverter& cutter = workers[pipeline.CallerSlot()]->converter;
 
     // Every block is handed over at once (their lines are the lists' storage, so holding them
@@ -137,6 +134,4 @@ void CVuxView::OnEditPaste()
 }
 
 // Paste is always possible while a view is active, with an empty clipboard too.
-void CVuxView::OnUpdateEditPaste(CCmdUI* /*pCmdUI*/)
-{
-}
+void CVuxView::OnUpdateEditPaste(CCmdUI* /*pCmdUI*/) {}

@@ -30,8 +30,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
@@ -45,8 +44,7 @@ class CPaintClock : public QObject {
 public:
     explicit CPaintClock(QElapsedTimer& clock) : m_clock(clock) {}
     std::vector<qint64> m_times;
-    bool eventFilter(QObject*, QEvent* pEvent) override
-    {
+    bool eventFilter(QObject*, QEvent* pEvent) override {
         if (pEvent->type() == QEvent::Paint) m_times.push_back(m_clock.nsecsElapsed());
         return false;
     }
@@ -55,10 +53,11 @@ private:
     QElapsedTimer& m_clock;
 };
 
-double Seconds(qint64 ns) { return double(ns) / 1e9; }
+double Seconds(qint64 ns) {
+    return double(ns) / 1e9;
+}
 
-void Report(const char* pszWhat, double dOurs, double dPeer, double dLimit)
-{
+void Report(const char* pszWhat, double dOurs, double dPeer, double dLimit) {
     const double dRatio = dOurs / dPeer;
     std::printf("%-6s %8.3f s, peer %8.3f s, ratio %5.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio,
                 dLimit, dRatio <= dLimit ? "ok" : "OVER");
@@ -66,8 +65,7 @@ void Report(const char* pszWhat, double dOurs, double dPeer, double dLimit)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: clipboard_bench VUXCONV CORPUS_DIR\n");
         return 2;
@@ -155,7 +153,8 @@ int main(int argc, char* argv[])
         repaint.stop();
         pViewport->removeEventFilter(&paints);
 
-        const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kShiftJisMimeType));
+        const QByteArray copied =
+            QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kShiftJisMimeType));
         std::printf("copied %lld bytes, %s the expected text\n", (long long)copied.size(),
                     copied == expected ? "equal to" : "DIFFERENT FROM");
         Report("copy", Seconds(nOurs), Seconds(nPeer), 1.5);

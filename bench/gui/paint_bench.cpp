@@ -37,15 +37,15 @@ namespace {
 // Mail-like Shift_JIS lines: Japanese runs mixed with ASCII words, one in five quoted, CR LF ends.
 class CLineMaker {
 public:
-    std::string Make(size_t nTarget)
-    {
+    std::string Make(size_t nTarget) {
         std::string line = m_random() % 5 == 0 ? "> " : "";
         while (line.size() + 2 < nTarget) {
             if (m_random() % 3 == 0) {
                 line += "word ";
             } else {
                 // Hiragana and kanji: lead 0x82 (hiragana) or 0x88-0x9F, trail 0x9F-0xF1.
-                const unsigned char lead = m_random() % 2 ? 0x82 : static_cast<unsigned char>(0x88 + m_random() % 0x18);
+                const unsigned char lead =
+                    m_random() % 2 ? 0x82 : static_cast<unsigned char>(0x88 + m_random() % 0x18);
                 const unsigned char trail = static_cast<unsigned char>(0x9F + m_random() % 0x52);
                 line += static_cast<char>(lead);
                 line += static_cast<char>(trail);
@@ -53,7 +53,8 @@ public:
         }
         line.resize(nTarget - 2);
         // Never end on a lead byte cut from its trail.
-        if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0x81 && static_cast<unsigned char>(line.back()) <= 0x9F)
+        if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0x81 &&
+            static_cast<unsigned char>(line.back()) <= 0x9F)
             line.back() = 'x';
         return line + "\r\n";
     }
@@ -63,12 +64,10 @@ private:
 };
 
 // The first nLines lines (line ends kept) of a file; empty when it cannot be read.
-std::vector<std::string> ReadLines(const QString& path, int nLines)
-{
+std::vector<std::string> ReadLines(const QString& path, int nLines) {
     std::vector<std::string> lines;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
+    if (!file.open(QIODevice::ReadOnly)) return lines;
     const QByteArray bytes = file.readAll();
     qsizetype nAt = 0;
     while (nAt < bytes.size() && static_cast<int>(lines.size()) < nLines) {
@@ -80,16 +79,13 @@ std::vector<std::string> ReadLines(const QString& path, int nLines)
     return lines;
 }
 
-double Median(std::vector<double> v)
-{
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 // Microseconds of one paint of the view, with before() run ahead of it (untimed).
-template <class Before>
-double PaintOnce(CVuxView* pView, QImage& image, Before before)
-{
+template <class Before> double PaintOnce(CVuxView* pView, QImage& image, Before before) {
     before();
     QElapsedTimer clock;
     clock.start();
@@ -97,39 +93,33 @@ double PaintOnce(CVuxView* pView, QImage& image, Before before)
     return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
 }
 
-QImage ImageFor(CVuxView* pView)
-{
+QImage ImageFor(CVuxView* pView) {
     return QImage(pView->GetScrollArea()->viewport()->size(), QImage::Format_RGB32);
 }
 
-void Ratio(const char* pszWhat, double dOurs, double dPeer, double dLimit)
-{
+void Ratio(const char* pszWhat, double dOurs, double dPeer, double dLimit) {
     const double dRatio = dOurs / dPeer;
-    std::printf("%-34s %10.1f us vs %10.1f us  ratio %5.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio, dLimit,
-                dRatio <= dLimit ? "ok" : "OVER");
+    std::printf("%-34s %10.1f us vs %10.1f us  ratio %5.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio,
+                dLimit, dRatio <= dLimit ? "ok" : "OVER");
 }
 
-size_t HeapInUse()
-{
+size_t HeapInUse() {
     malloc_trim(0);
     return mallinfo2().uordblks;
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int nPaints = argc > 2 ? std::max(5, std::atoi(argv[2])) : 200;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir profile;
     qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
 
     CVuxApp* pApp = &theApp;
     QApplication application(argc, argv);
-    if (!pApp->InitInstance())
-        return 1;
+    if (!pApp->InitInstance()) return 1;
     auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd);
     pFrame->GetMainWindow()->resize(1024, 768);
     pFrame->MDIGetActive()->GetSubWindow()->showMaximized();
@@ -146,7 +136,8 @@ int main(int argc, char* argv[])
     for (int nList = 0; nList < 2; ++nList) {
         std::vector<std::string> lines;
         if (!corpus.isEmpty()) {
-            lines = ReadLines(corpus + (nList == 0 ? "/mail_qp_jis.txt" : "/mail_qp_jis.expected.sjis"), nLines);
+            lines =
+                ReadLines(corpus + (nList == 0 ? "/mail_qp_jis.txt" : "/mail_qp_jis.expected.sjis"), nLines);
             if (static_cast<int>(lines.size()) < nLines) {
                 std::fprintf(stderr, "%s: fewer than %d lines\n", qPrintable(corpus), nLines);
                 return 2;
@@ -169,7 +160,7 @@ int main(int argc, char* argv[])
     // Top, end and far jumps of the original list, taken in turn so that the machine's load
     // weighs on each alike; the medians are compared.
     QImage image = ImageFor(pView);
-    PaintOnce(pView, image, [] {});   // measures the font
+    PaintOnce(pView, image, [] {}); // measures the font
     std::mt19937 jumps(7);
     const int nHeight = pView->m_nTotalHeight;
     std::vector<double> top, end, jump;
@@ -204,8 +195,10 @@ int main(int argc, char* argv[])
     const double dLongMiddleFirst = PaintOnce(pLongView, longImage, middle);
     std::vector<double> longTop, shortTop, longMiddle;
     for (int i = 0; i < nPaints; ++i) {
-        longTop.push_back(PaintOnce(pLongView, longImage, [&] { pLongView->ScrollToPosition(CPoint(0, 0)); }));
-        shortTop.push_back(PaintOnce(pShortView, shortImage, [&] { pShortView->ScrollToPosition(CPoint(0, 0)); }));
+        longTop.push_back(
+            PaintOnce(pLongView, longImage, [&] { pLongView->ScrollToPosition(CPoint(0, 0)); }));
+        shortTop.push_back(
+            PaintOnce(pShortView, shortImage, [&] { pShortView->ScrollToPosition(CPoint(0, 0)); }));
         longMiddle.push_back(PaintOnce(pLongView, longImage, middle));
     }
     const double dTop = Median(top), dEnd = Median(end), dJump = Median(jump);
@@ -213,10 +206,10 @@ int main(int argc, char* argv[])
 
     std::printf("1,000,000-line document (%s): original %lld text bytes, converted %lld text bytes\n",
                 corpus.isEmpty() ? "made-up lines" : "mail corpus", nTextBytes[0], nTextBytes[1]);
-    std::printf("%-34s %10.2f bytes of heap per text byte (limit 2.50) %s\n", "memory, original list", dPerByte[0],
-                dPerByte[0] <= 2.5 ? "ok" : "OVER");
-    std::printf("%-34s %10.2f bytes of heap per text byte (limit 2.50) %s\n", "memory, converted list", dPerByte[1],
-                dPerByte[1] <= 2.5 ? "ok" : "OVER");
+    std::printf("%-34s %10.2f bytes of heap per text byte (limit 2.50) %s\n", "memory, original list",
+                dPerByte[0], dPerByte[0] <= 2.5 ? "ok" : "OVER");
+    std::printf("%-34s %10.2f bytes of heap per text byte (limit 2.50) %s\n", "memory, converted list",
+                dPerByte[1], dPerByte[1] <= 2.5 ? "ok" : "OVER");
     std::printf("client area %d x %d pixels, %d lines drawn per paint\n", image.width(), image.height(),
                 image.height() / (pView->m_tm.tmHeight + 2) + 1);
     Ratio("paint at the end vs the top", dEnd, dTop, 2.0);

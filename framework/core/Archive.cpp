@@ -17,15 +17,20 @@ constexpr DWORD kMaxLength = INT_MAX;
 
 } // namespace
 
-const char* CArchiveException::what() const noexcept
-{
+const char* CArchiveException::what() const noexcept {
     switch (m_cause) {
-    case genericException: return "the archive could not be read or written";
-    case readOnly: return "write to an archive that is loading";
-    case writeOnly: return "read from an archive that is storing";
-    case endOfFile: return "the archive ends too early";
-    case badLength: return "the archive holds an invalid length";
-    default: return "archive error";
+    case genericException:
+        return "the archive could not be read or written";
+    case readOnly:
+        return "write to an archive that is loading";
+    case writeOnly:
+        return "read from an archive that is storing";
+    case endOfFile:
+        return "the archive ends too early";
+    case badLength:
+        return "the archive holds an invalid length";
+    default:
+        return "archive error";
     }
 }
 
@@ -33,8 +38,8 @@ CArchive::CArchive(int fd, Mode nMode) : m_nMode(nMode), m_kind(Kind::fd), m_fd(
 
 CArchive::CArchive(std::FILE* pFile, Mode nMode) : m_nMode(nMode), m_kind(Kind::file), m_pFile(pFile) {}
 
-CArchive::CArchive(std::string& buffer, Mode nMode) : m_nMode(nMode), m_kind(Kind::memory), m_pMemory(&buffer)
-{
+CArchive::CArchive(std::string& buffer, Mode nMode)
+    : m_nMode(nMode), m_kind(Kind::memory), m_pMemory(&buffer) {
     if (nMode == load) {
         m_kind = Kind::view;
         m_view = buffer;
@@ -43,8 +48,7 @@ CArchive::CArchive(std::string& buffer, Mode nMode) : m_nMode(nMode), m_kind(Kin
 
 CArchive::CArchive(std::string_view data) : m_nMode(load), m_kind(Kind::view), m_view(data) {}
 
-CArchive::~CArchive()
-{
+CArchive::~CArchive() {
     try {
         if (m_nMode == store) Flush();
     } catch (...) {
@@ -52,15 +56,13 @@ CArchive::~CArchive()
     }
 }
 
-void CArchive::CheckOpen(bool wantStoring) const
-{
+void CArchive::CheckOpen(bool wantStoring) const {
     if (m_kind == Kind::closed) throw CArchiveException(CArchiveException::genericException, EBADF);
     if (wantStoring && m_nMode != store) throw CArchiveException(CArchiveException::readOnly);
     if (!wantStoring && m_nMode != load) throw CArchiveException(CArchiveException::writeOnly);
 }
 
-void CArchive::Write(const void* lpBuf, size_t nMax)
-{
+void CArchive::Write(const void* lpBuf, size_t nMax) {
     CheckOpen(true);
     const auto* p = static_cast<const char*>(lpBuf);
     switch (m_kind) {
@@ -78,14 +80,16 @@ void CArchive::Write(const void* lpBuf, size_t nMax)
         if (nMax && std::fwrite(p, 1, nMax, m_pFile) != nMax)
             throw CArchiveException(CArchiveException::genericException, errno);
         break;
-    case Kind::memory: m_pMemory->append(p, nMax); break;
-    default: break;
+    case Kind::memory:
+        m_pMemory->append(p, nMax);
+        break;
+    default:
+        break;
     }
     m_nPosition += nMax;
 }
 
-void CArchive::Flush()
-{
+void CArchive::Flush() {
     if (m_kind == Kind::closed || m_nMode != store) return;
     if (m_kind == Kind::fd) {
         size_t done = 0;
@@ -105,16 +109,14 @@ void CArchive::Flush()
     }
 }
 
-void CArchive::Close()
-{
+void CArchive::Close() {
     Flush();
     m_kind = Kind::closed;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
 }
 
-void CArchive::FillBuffer()
-{
+void CArchive::FillBuffer() {
     // Called only when everything buffered has been read.
     m_buffer.resize(kChunk);
     m_nBufPos = 0;
@@ -131,8 +133,7 @@ void CArchive::FillBuffer()
     }
 }
 
-size_t CArchive::Read(void* lpBuf, size_t nMax)
-{
+size_t CArchive::Read(void* lpBuf, size_t nMax) {
     CheckOpen(false);
     auto* p = static_cast<char*>(lpBuf);
     size_t done = 0;
@@ -144,7 +145,8 @@ size_t CArchive::Read(void* lpBuf, size_t nMax)
         break;
     case Kind::file:
         done = nMax ? std::fread(p, 1, nMax, m_pFile) : 0;
-        if (done < nMax && std::ferror(m_pFile)) throw CArchiveException(CArchiveException::genericException, errno);
+        if (done < nMax && std::ferror(m_pFile))
+            throw CArchiveException(CArchiveException::genericException, errno);
         break;
     case Kind::fd:
         while (done < nMax) {
@@ -159,56 +161,52 @@ size_t CArchive::Read(void* lpBuf, size_t nMax)
             done += n;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     m_nPosition += done;
     return done;
 }
 
-void CArchive::ReadExact(void* lpBuf, size_t nMax)
-{
+void CArchive::ReadExact(void* lpBuf, size_t nMax) {
     if (Read(lpBuf, nMax) != nMax) throw CArchiveException(CArchiveException::endOfFile);
 }
 
-CArchive& CArchive::operator<<(BYTE by)
-{
+CArchive& CArchive::operator<<(BYTE by) {
     Write(&by, 1);
     return *this;
 }
 
-CArchive& CArchive::operator<<(WORD w)
-{
+CArchive& CArchive::operator<<(WORD w) {
     const unsigned char b[2] = {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8)};
     Write(b, 2);
     return *this;
 }
 
-CArchive& CArchive::operator<<(DWORD dw)
-{
+CArchive& CArchive::operator<<(DWORD dw) {
     const unsigned char b[4] = {static_cast<unsigned char>(dw), static_cast<unsigned char>(dw >> 8),
                                 static_cast<unsigned char>(dw >> 16), static_cast<unsigned char>(dw >> 24)};
     Write(b, 4);
     return *this;
 }
 
-CArchive& CArchive::operator<<(LONG l) { return *this << static_cast<DWORD>(l); }
+CArchive& CArchive::operator<<(LONG l) {
+    return *this << static_cast<DWORD>(l);
+}
 
-CArchive& CArchive::operator>>(BYTE& by)
-{
+CArchive& CArchive::operator>>(BYTE& by) {
     ReadExact(&by, 1);
     return *this;
 }
 
-CArchive& CArchive::operator>>(WORD& w)
-{
+CArchive& CArchive::operator>>(WORD& w) {
     unsigned char b[2];
     ReadExact(b, 2);
     w = static_cast<WORD>(b[0] | b[1] << 8);
     return *this;
 }
 
-CArchive& CArchive::operator>>(DWORD& dw)
-{
+CArchive& CArchive::operator>>(DWORD& dw) {
     unsigned char b[4];
     ReadExact(b, 4);
     dw = static_cast<DWORD>(b[0]) | static_cast<DWORD>(b[1]) << 8 | static_cast<DWORD>(b[2]) << 16 |
@@ -216,16 +214,14 @@ CArchive& CArchive::operator>>(DWORD& dw)
     return *this;
 }
 
-CArchive& CArchive::operator>>(LONG& l)
-{
+CArchive& CArchive::operator>>(LONG& l) {
     DWORD dw;
     *this >> dw;
     l = static_cast<LONG>(dw);
     return *this;
 }
 
-void CArchive::WriteString(std::string_view text)
-{
+void CArchive::WriteString(std::string_view text) {
     const size_t n = text.size();
     if (n > kMaxLength) throw CArchiveException(CArchiveException::badLength);
     if (n < 0xFF) {
@@ -238,8 +234,7 @@ void CArchive::WriteString(std::string_view text)
     Write(text.data(), n);
 }
 
-void CArchive::ReadString(CString& str)
-{
+void CArchive::ReadString(CString& str) {
     // Prefix: a byte below 0xFF; or 0xFF and a word below 0xFFFE; or 0xFF, 0xFFFF and a dword.
     // 0xFF, 0xFFFE announces the wide form, whose length (in UTF-16 units) follows in the same form.
     bool bWide = false;

@@ -89,20 +89,18 @@ private:
     int m_fd = -1;
     std::FILE* m_pFile = nullptr;
     std::string* m_pMemory = nullptr;
-    std::string_view m_view;       // loading from memory: the bytes not yet read
-    std::string m_buffer;          // descriptor: bytes waiting to be written, or read ahead
-    size_t m_nBufPos = 0;          // descriptor loading: next unread byte in m_buffer
+    std::string_view m_view; // loading from memory: the bytes not yet read
+    std::string m_buffer;    // descriptor: bytes waiting to be written, or read ahead
+    size_t m_nBufPos = 0;    // descriptor loading: next unread byte in m_buffer
     size_t m_nPosition = 0;
 };
 
-inline CArchive& operator<<(CArchive& ar, const CString& str)
-{
+inline CArchive& operator<<(CArchive& ar, const CString& str) {
     ar.WriteString(str.View());
     return ar;
 }
 
-inline CArchive& operator>>(CArchive& ar, CString& str)
-{
+inline CArchive& operator>>(CArchive& ar, CString& str) {
     ar.ReadString(str);
     return ar;
 }

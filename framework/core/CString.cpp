@@ -5,8 +5,7 @@
 #include <cstring>
 #include <new>
 
-CString::Data* CString::Allocate(size_t nAlloc)
-{
+CString::Data* CString::Allocate(size_t nAlloc) {
     if (nAlloc > (size_t(1) << 46)) throw std::bad_alloc();
     auto* p = static_cast<Data*>(std::malloc(offsetof(Data, text) + nAlloc + 1));
     if (!p) throw std::bad_alloc();
@@ -16,14 +15,23 @@ CString::Data* CString::Allocate(size_t nAlloc)
     return p;
 }
 
-CString::CString(const char* psz) { if (psz) Assign(psz, std::strlen(psz)); }
-CString::CString(const char* pch, int nLength) { if (pch && nLength > 0) Assign(pch, static_cast<size_t>(nLength)); }
-CString::CString(std::string_view text) { Assign(text.data(), text.size()); }
-CString::CString(const CString& other) { Assign(other.GetString(), other.Size()); }
-CString::~CString() { Release(); }
+CString::CString(const char* psz) {
+    if (psz) Assign(psz, std::strlen(psz));
+}
+CString::CString(const char* pch, int nLength) {
+    if (pch && nLength > 0) Assign(pch, static_cast<size_t>(nLength));
+}
+CString::CString(std::string_view text) {
+    Assign(text.data(), text.size());
+}
+CString::CString(const CString& other) {
+    Assign(other.GetString(), other.Size());
+}
+CString::~CString() {
+    Release();
+}
 
-CString::CString(CString&& other)
-{
+CString::CString(CString&& other) {
     if (other.IsPlaced())
         Assign(other.GetString(), other.Size());
     else
@@ -31,23 +39,20 @@ CString::CString(CString&& other)
     other.m_p = nullptr;
 }
 
-char* CString::Text() noexcept
-{
+char* CString::Text() noexcept {
     if (Placed* p = AsPlaced()) return p->text;
     Data* p = AsData();
     return p ? p->text : nullptr;
 }
 
-size_t CString::Capacity() const noexcept
-{
+size_t CString::Capacity() const noexcept {
     if (const Placed* p = AsPlaced()) return p->nLength;
     const Data* p = AsData();
     return p ? p->nAlloc : 0;
 }
 
 // The text must be there and hold at least nLength bytes of room.
-void CString::SetLength(size_t nLength) noexcept
-{
+void CString::SetLength(size_t nLength) noexcept {
     if (Placed* p = AsPlaced())
         p->nLength = static_cast<std::uint32_t>(nLength);
     else
@@ -55,20 +60,17 @@ void CString::SetLength(size_t nLength) noexcept
     Text()[nLength] = 0;
 }
 
-void CString::Release() noexcept
-{
+void CString::Release() noexcept {
     if (!IsPlaced()) std::free(m_p);
     m_p = nullptr;
 }
 
-CString& CString::operator=(const CString& other)
-{
+CString& CString::operator=(const CString& other) {
     if (this != &other) Assign(other.GetString(), other.Size());
     return *this;
 }
 
-CString& CString::operator=(CString&& other)
-{
+CString& CString::operator=(CString&& other) {
     if (this == &other) return *this;
     if (other.IsPlaced()) {
         Assign(other.GetString(), other.Size());
@@ -80,25 +82,21 @@ CString& CString::operator=(CString&& other)
     return *this;
 }
 
-CString& CString::operator=(const char* psz)
-{
+CString& CString::operator=(const char* psz) {
     Assign(psz ? psz : "", psz ? std::strlen(psz) : 0);
     return *this;
 }
 
-CString& CString::operator=(std::string_view text)
-{
+CString& CString::operator=(std::string_view text) {
     Assign(text.data(), text.size());
     return *this;
 }
 
-void CString::Empty() noexcept
-{
+void CString::Empty() noexcept {
     Release();
 }
 
-void CString::Place(char* pSlot, std::string_view text) noexcept
-{
+void CString::Place(char* pSlot, std::string_view text) noexcept {
     static_assert(offsetof(Placed, text) == kPlacedHeader && alignof(Placed) <= 4);
     Release();
     const size_t n = text.size();
@@ -109,8 +107,7 @@ void CString::Place(char* pSlot, std::string_view text) noexcept
     m_p = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) | kPlacedTag);
 }
 
-void CString::Assign(const char* pch, size_t nLength)
-{
+void CString::Assign(const char* pch, size_t nLength) {
     if (nLength == 0) {
         Empty();
         return;
@@ -127,8 +124,7 @@ void CString::Assign(const char* pch, size_t nLength)
     SetLength(nLength);
 }
 
-void CString::Reserve(size_t nAlloc)
-{
+void CString::Reserve(size_t nAlloc) {
     if (m_p && Capacity() >= nAlloc) return;
     Data* p = Allocate(nAlloc);
     if (m_p) {
@@ -140,36 +136,31 @@ void CString::Reserve(size_t nAlloc)
     m_p = p;
 }
 
-char* CString::GetBuffer(int nMinBufLength)
-{
+char* CString::GetBuffer(int nMinBufLength) {
     const size_t want = nMinBufLength > 0 ? static_cast<size_t>(nMinBufLength) : 0;
     Reserve(want > Size() ? want : Size());
     return Text();
 }
 
-char* CString::GetBufferSetLength(int nNewLength)
-{
+char* CString::GetBufferSetLength(int nNewLength) {
     char* p = GetBuffer(nNewLength);
     SetLength(nNewLength > 0 ? static_cast<size_t>(nNewLength) : 0);
     return p;
 }
 
-void CString::ReleaseBuffer(int nNewLength)
-{
+void CString::ReleaseBuffer(int nNewLength) {
     if (!m_p) return;
     size_t n = nNewLength < 0 ? std::strlen(Text()) : static_cast<size_t>(nNewLength);
     if (n > Capacity()) n = Capacity();
     SetLength(n);
 }
 
-CString& CString::operator+=(const char* psz)
-{
+CString& CString::operator+=(const char* psz) {
     if (psz) Append(psz, std::strlen(psz));
     return *this;
 }
 
-CString& CString::Append(const char* pch, size_t nLength)
-{
+CString& CString::Append(const char* pch, size_t nLength) {
     if (nLength == 0) return *this;
     const size_t old = Size();
     const char* const text = GetString();
@@ -184,14 +175,14 @@ CString& CString::Append(const char* pch, size_t nLength)
     return *this;
 }
 
-int CString::Compare(const char* psz) const noexcept
-{
+int CString::Compare(const char* psz) const noexcept {
     return std::strcmp(GetString(), psz ? psz : "");
 }
 
-int CString::CompareNoCase(const char* psz) const noexcept
-{
-    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; };
+int CString::CompareNoCase(const char* psz) const noexcept {
+    auto fold = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+    };
     const auto* a = reinterpret_cast<const unsigned char*>(GetString());
     const auto* b = reinterpret_cast<const unsigned char*>(psz ? psz : "");
     for (;; ++a, ++b) {
@@ -201,8 +192,7 @@ int CString::CompareNoCase(const char* psz) const noexcept
     }
 }
 
-CString operator+(const CString& a, const CString& b)
-{
+CString operator+(const CString& a, const CString& b) {
     CString r(a);
     r += b;
     return r;

@@ -29,13 +29,11 @@ public:
     CString& operator=(std::string_view text);
 
     // Lengths beyond the int range read as INT_MAX; Size() is exact.
-    int GetLength() const noexcept
-    {
+    int GetLength() const noexcept {
         const size_t n = Size();
         return static_cast<int>(n > kMaxInt ? kMaxInt : n);
     }
-    size_t Size() const noexcept
-    {
+    size_t Size() const noexcept {
         if (const Placed* p = AsPlaced()) return p->nLength;
         const Data* p = AsData();
         return p ? p->nLength : 0;
@@ -44,8 +42,7 @@ public:
     // Frees the buffer.
     void Empty() noexcept;
 
-    const char* GetString() const noexcept
-    {
+    const char* GetString() const noexcept {
         if (const Placed* p = AsPlaced()) return p->text;
         const Data* p = AsData();
         return p ? p->text : "";
@@ -72,7 +69,9 @@ public:
     int CompareNoCase(const char* psz) const noexcept;
 
     friend bool operator==(const CString& a, const CString& b) noexcept { return a.View() == b.View(); }
-    friend bool operator==(const CString& a, const char* b) noexcept { return a.View() == std::string_view(b ? b : ""); }
+    friend bool operator==(const CString& a, const char* b) noexcept {
+        return a.View() == std::string_view(b ? b : "");
+    }
     friend CString operator+(const CString& a, const CString& b);
 
     // Placed strings. A slot holds a 32-bit length, the bytes and a terminator; PlacedSize is the
@@ -80,7 +79,9 @@ public:
     // laid one after another stay aligned. Place makes this string a copy of text written at pSlot
     // (4-byte aligned, PlacedSize(text.size()) bytes); the string gives up what it held before.
     static constexpr size_t kMaxPlacedLength = 0xFFFFFFFF;
-    static constexpr size_t PlacedSize(size_t nLength) noexcept { return (kPlacedHeader + nLength + 1 + 3) & ~size_t(3); }
+    static constexpr size_t PlacedSize(size_t nLength) noexcept {
+        return (kPlacedHeader + nLength + 1 + 3) & ~size_t(3);
+    }
     void Place(char* pSlot, std::string_view text) noexcept;
     bool IsPlaced() const noexcept { return (reinterpret_cast<std::uintptr_t>(m_p) & kPlacedTag) != 0; }
 
@@ -99,8 +100,7 @@ private:
         std::uint32_t nLength;
         char text[1];
     };
-    const Placed* AsPlaced() const noexcept
-    {
+    const Placed* AsPlaced() const noexcept {
         const auto bits = reinterpret_cast<std::uintptr_t>(m_p);
         return bits & kPlacedTag ? reinterpret_cast<const Placed*>(bits - kPlacedTag) : nullptr;
     }

@@ -20,13 +20,12 @@ namespace {
 // A decoded character as its UTF-8 bytes (lowest byte first); the top byte holds their count in
 // its low half and the count of CP932 bytes it took in its high half.
 using Packed = uint32_t;
-constexpr Packed kInvalid = 0;          // does not decode
-constexpr Packed kLead = 0xFF000000u;   // alone: waits for a trail byte
+constexpr Packed kInvalid = 0;        // does not decode
+constexpr Packed kLead = 0xFF000000u; // alone: waits for a trail byte
 constexpr Packed kOneByte = 0x10000000u;
 constexpr Packed kTwoBytes = 0x20000000u;
 
-constexpr Packed Pack(uint32_t cp) noexcept
-{
+constexpr Packed Pack(uint32_t cp) noexcept {
     if (cp < 0x80) return kOneByte | 1u << 24 | cp;
     if (cp < 0x800) return kOneByte | 2u << 24 | (0x80u | (cp & 0x3F)) << 8 | (0xC0u | cp >> 6);
     return kOneByte | 3u << 24 | (0x80u | (cp & 0x3F)) << 16 | (0x80u | ((cp >> 6) & 0x3F)) << 8 |
@@ -49,8 +48,7 @@ struct EncodeTables {
 
 class Iconv {
 public:
-    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from))
-    {
+    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
         if (m_cd == reinterpret_cast<iconv_t>(-1)) throw Cp932Unavailable();
     }
     ~Iconv() { iconv_close(m_cd); }
@@ -58,13 +56,13 @@ public:
     Iconv& operator=(const Iconv&) = delete;
 
     // Converts all of in; false when iconv refuses it (errno tells why) or leaves some of it.
-    bool Convert(const char* in, size_t inLength, char* out, size_t& outLength)
-    {
+    bool Convert(const char* in, size_t inLength, char* out, size_t& outLength) {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
         char* dst = out;
         size_t room = outLength;
-        if (iconv(m_cd, &src, &inLength, &dst, &room) == static_cast<size_t>(-1) || inLength != 0) return false;
+        if (iconv(m_cd, &src, &inLength, &dst, &room) == static_cast<size_t>(-1) || inLength != 0)
+            return false;
         if (iconv(m_cd, nullptr, nullptr, &dst, &room) == static_cast<size_t>(-1)) return false;
         outLength = static_cast<size_t>(dst - out);
         return true;
@@ -75,19 +73,18 @@ private:
 };
 
 // One UTF-8 character of up to three bytes, or kInvalid.
-Packed PackUtf8(const char* s, size_t n) noexcept
-{
+Packed PackUtf8(const char* s, size_t n) noexcept {
     if (n == 0 || n > 3) return kInvalid;
     const auto lead = static_cast<unsigned char>(s[0]);
     const size_t announced = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (n != announced) return kInvalid;
     Packed p = kOneByte | static_cast<Packed>(n) << 24;
-    for (size_t i = 0; i < n; ++i) p |= static_cast<Packed>(static_cast<unsigned char>(s[i])) << (8 * i);
+    for (size_t i = 0; i < n; ++i)
+        p |= static_cast<Packed>(static_cast<unsigned char>(s[i])) << (8 * i);
     return p;
 }
 
-std::unique_ptr<DecodeTables> BuildDecodeTables()
-{
+std::unique_ptr<DecodeTables> BuildDecodeTables() {
     auto t = std::make_unique<DecodeTables>();
     std::memset(t.get(), 0, sizeof(DecodeTables));
     Iconv decode("UTF-8", "CP932");
@@ -101,11 +98,13 @@ std::unique_ptr<DecodeTables> BuildDecodeTables()
             t->single[b] = kLead;
     }
     t->bAsciiSame = true;
-    for (unsigned b = 0; b < 0x80; ++b) t->bAsciiSame = t->bAsciiSame && t->single[b] == Pack(b);
+    for (unsigned b = 0; b < 0x80; ++b)
+        t->bAsciiSame = t->bAsciiSame && t->single[b] == Pack(b);
     for (unsigned b = 0; b < 0x100; ++b) {
         Packed* row = t->pair + (b << 8);
         const Packed alone = t->single[b] == kLead || t->single[b] == kInvalid ? kReplacement : t->single[b];
-        for (unsigned next = 0; next < 256; ++next) row[next] = alone;
+        for (unsigned next = 0; next < 256; ++next)
+            row[next] = alone;
         if (t->single[b] != kLead) continue;
         for (unsigned next = 0; next < 256; ++next) {
             const char in[2] = {static_cast<char>(b), static_cast<char>(next)};
@@ -118,8 +117,7 @@ std::unique_ptr<DecodeTables> BuildDecodeTables()
     return t;
 }
 
-std::unique_ptr<EncodeTables> BuildEncodeTables()
-{
+std::unique_ptr<EncodeTables> BuildEncodeTables() {
     auto t = std::make_unique<EncodeTables>();
     std::memset(t.get(), 0, sizeof(EncodeTables));
     // Every code point is asked: a few characters encode to a code that decodes to another one.
@@ -140,16 +138,14 @@ std::unique_ptr<EncodeTables> BuildEncodeTables()
     return t;
 }
 
-const DecodeTables& GetDecodeTables()
-{
+const DecodeTables& GetDecodeTables() {
     static std::once_flag once;
     static std::unique_ptr<DecodeTables> tables;
     std::call_once(once, [] { tables = BuildDecodeTables(); });
     return *tables;
 }
 
-const EncodeTables& GetEncodeTables()
-{
+const EncodeTables& GetEncodeTables() {
     static std::once_flag once;
     static std::unique_ptr<EncodeTables> tables;
     std::call_once(once, [] { tables = BuildEncodeTables(); });
@@ -158,35 +154,34 @@ const EncodeTables& GetEncodeTables()
 
 // Writes the UTF-8 bytes; the fourth byte stored is garbage that the next character overwrites
 // (or the slack of Cp932Utf8Bound takes).
-inline void Put(char*& out, Packed p) noexcept
-{
+inline void Put(char*& out, Packed p) noexcept {
     std::memcpy(out, &p, 4);
     out += (p >> 24) & 0x0F;
 }
 
 // Decodes the character at in[i]; advances i past it. A zero stands in for the byte after the end,
 // which makes no pair.
-inline Packed DecodeOne(const DecodeTables& t, const unsigned char* in, size_t n, size_t& i) noexcept
-{
+inline Packed DecodeOne(const DecodeTables& t, const unsigned char* in, size_t n, size_t& i) noexcept {
     const Packed p = t.pair[in[i] << 8 | (i + 1 < n ? in[i + 1] : 0u)];
     i += p >> 28;
     return p;
 }
 
 // The code point of a packed character.
-inline uint32_t Unpack(Packed p) noexcept
-{
+inline uint32_t Unpack(Packed p) noexcept {
     const uint32_t b0 = p & 0xFF, b1 = (p >> 8) & 0x3F, b2 = (p >> 16) & 0x3F;
     switch ((p >> 24) & 0x0F) {
-    case 1: return b0;
-    case 2: return (b0 & 0x1F) << 6 | b1;
-    default: return (b0 & 0x0F) << 12 | b1 << 6 | b2;
+    case 1:
+        return b0;
+    case 2:
+        return (b0 & 0x1F) << 6 | b1;
+    default:
+        return (b0 & 0x0F) << 12 | b1 << 6 | b2;
     }
 }
 
 // Appends the CP932 form of a code point, or "?".
-inline void PutCode(std::string& out, uint32_t cp, const EncodeTables& t)
-{
+inline void PutCode(std::string& out, uint32_t cp, const EncodeTables& t) {
     if (cp == 0) {
         out += '\0';
         return;
@@ -204,8 +199,7 @@ inline void PutCode(std::string& out, uint32_t cp, const EncodeTables& t)
 
 } // namespace
 
-size_t Cp932ToUtf8(std::string_view cp932, char* out, bool bFinal, size_t& consumed)
-{
+size_t Cp932ToUtf8(std::string_view cp932, char* out, bool bFinal, size_t& consumed) {
     const DecodeTables& t = GetDecodeTables();
     const auto* in = reinterpret_cast<const unsigned char*>(cp932.data());
     const size_t n = cp932.size();
@@ -236,27 +230,25 @@ size_t Cp932ToUtf8(std::string_view cp932, char* out, bool bFinal, size_t& consu
     return static_cast<size_t>(out - start);
 }
 
-std::string Cp932ToUtf8(std::string_view cp932)
-{
+std::string Cp932ToUtf8(std::string_view cp932) {
     std::string out(Cp932Utf8Bound(cp932.size()), '\0');
     size_t consumed = 0;
     out.resize(Cp932ToUtf8(cp932, out.data(), true, consumed));
     return out;
 }
 
-std::u16string Cp932ToUtf16(std::string_view cp932)
-{
+std::u16string Cp932ToUtf16(std::string_view cp932) {
     const DecodeTables& t = GetDecodeTables();
     const auto* in = reinterpret_cast<const unsigned char*>(cp932.data());
     const size_t n = cp932.size();
     std::u16string out;
     out.reserve(n);
-    for (size_t i = 0; i < n;) out += static_cast<char16_t>(Unpack(DecodeOne(t, in, n, i)));
+    for (size_t i = 0; i < n;)
+        out += static_cast<char16_t>(Unpack(DecodeOne(t, in, n, i)));
     return out;
 }
 
-std::string Cp932FromUtf8(std::string_view utf8)
-{
+std::string Cp932FromUtf8(std::string_view utf8) {
     const EncodeTables& t = GetEncodeTables();
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t n = utf8.size();
@@ -311,8 +303,7 @@ std::string Cp932FromUtf8(std::string_view utf8)
     return out;
 }
 
-std::string Cp932FromUtf16(std::u16string_view utf16)
-{
+std::string Cp932FromUtf16(std::u16string_view utf16) {
     const EncodeTables& t = GetEncodeTables();
     std::string out;
     out.reserve(utf16.size() * 2);

@@ -17,7 +17,9 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // written. With bFinal false, a lead byte at the very end is left for the next chunk: `consumed` says
 // how many input bytes were used (all of them when bFinal is true).
 size_t Cp932ToUtf8(std::string_view cp932, char* out, bool bFinal, size_t& consumed);
-constexpr size_t Cp932Utf8Bound(size_t size) noexcept { return size * 3 + 4; }
+constexpr size_t Cp932Utf8Bound(size_t size) noexcept {
+    return size * 3 + 4;
+}
 
 // Decodes CP932 bytes to UTF-16, with the same substitution.
 std::u16string Cp932ToUtf16(std::string_view cp932);

@@ -18,26 +18,32 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
+bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
     return true;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // One line of the file exactly as read (line end included), with what it means.
 struct IniLine {
@@ -50,8 +56,7 @@ struct IniLine {
 
     bool IsBlankLine() const { return TrimBlanks(Body()).empty(); }
     // raw without its line end
-    std::string_view Body() const
-    {
+    std::string_view Body() const {
         std::string_view s(raw);
         if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
         if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
@@ -60,12 +65,12 @@ struct IniLine {
     bool HasLineEnd() const { return !raw.empty() && raw.back() == '\n'; }
 };
 
-void ParseLine(IniLine& line, bool bFirst)
-{
+void ParseLine(IniLine& line, bool bFirst) {
     std::string_view body = line.Body();
     size_t start = 0;
     if (bFirst && body.substr(0, 3) == "\xEF\xBB\xBF") start = 3; // UTF-8 byte-order mark
-    while (start < body.size() && IsBlank(body[start])) ++start;
+    while (start < body.size() && IsBlank(body[start]))
+        ++start;
     std::string_view rest = body.substr(start);
     line.kind = IniLine::Other;
     line.name.clear();
@@ -88,8 +93,7 @@ void ParseLine(IniLine& line, bool bFirst)
 }
 
 // The value of a key line as the caller sees it: blanks trimmed, one pair of quotes dropped.
-std::string_view ValueOf(const IniLine& line)
-{
+std::string_view ValueOf(const IniLine& line) {
     std::string_view raw(line.raw);
     std::string_view v = TrimBlanks(raw.substr(line.nValue, line.nValueEnd - line.nValue));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -98,12 +102,10 @@ std::string_view ValueOf(const IniLine& line)
 }
 
 // The text stored for a value so that ValueOf gives it back unchanged.
-std::string StoredValue(std::string_view value)
-{
-    bool bQuote = !value.empty() &&
-                  (IsBlank(value.front()) || IsBlank(value.back()) ||
-                   (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                    value.back() == value.front()));
+std::string StoredValue(std::string_view value) {
+    bool bQuote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                                     (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                                      value.back() == value.front()));
     if (!bQuote) return std::string(value);
     std::string s;
     s.reserve(value.size() + 2);
@@ -116,8 +118,7 @@ std::string StoredValue(std::string_view value)
 struct IniDoc {
     std::vector<IniLine> lines;
 
-    static IniDoc Parse(std::string_view text)
-    {
+    static IniDoc Parse(std::string_view text) {
         IniDoc doc;
         size_t pos = 0;
         while (pos < text.size()) {
@@ -132,56 +133,52 @@ struct IniDoc {
         return doc;
     }
 
-    std::string Text() const
-    {
+    std::string Text() const {
         size_t n = 0;
-        for (const IniLine& l : lines) n += l.raw.size();
+        for (const IniLine& l : lines)
+            n += l.raw.size();
         std::string s;
         s.reserve(n);
-        for (const IniLine& l : lines) s += l.raw;
+        for (const IniLine& l : lines)
+            s += l.raw;
         return s;
     }
 
     // The line end new lines get: the file's own (CR LF for a file written on Windows).
-    std::string_view LineEnd() const
-    {
+    std::string_view LineEnd() const {
         for (const IniLine& l : lines)
             if (l.HasLineEnd()) return l.raw.size() >= 2 && l.raw[l.raw.size() - 2] == '\r' ? "\r\n" : "\n";
         return "\n";
     }
 
     // Index of the first header of the section, or npos.
-    size_t FindSection(std::string_view section) const
-    {
+    size_t FindSection(std::string_view section) const {
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].kind == IniLine::Section && EqualNoCase(lines[i].name, section)) return i;
         return npos;
     }
     // One past the section's last line: the next header or the end.
-    size_t SectionEnd(size_t header) const
-    {
+    size_t SectionEnd(size_t header) const {
         size_t i = header + 1;
-        while (i < lines.size() && lines[i].kind != IniLine::Section) ++i;
+        while (i < lines.size() && lines[i].kind != IniLine::Section)
+            ++i;
         return i;
     }
-    size_t FindKey(size_t header, std::string_view key) const
-    {
+    size_t FindKey(size_t header, std::string_view key) const {
         size_t end = SectionEnd(header);
         for (size_t i = header + 1; i < end; ++i)
             if (lines[i].kind == IniLine::Key && EqualNoCase(lines[i].name, key)) return i;
         return npos;
     }
 
-    const IniLine* Find(std::string_view section, std::string_view key) const
-    {
+    const IniLine* Find(std::string_view section, std::string_view key) const {
         size_t h = FindSection(TrimBlanks(section));
         if (h == npos) return nullptr;
         size_t k = FindKey(h, TrimBlanks(key));
         return k == npos ? nullptr : &lines[k];
     }
 
-    void Insert(size_t at, std::string body)
-    {
+    void Insert(size_t at, std::string body) {
         // The line before must end, or the new line would join it.
         if (at > 0 && !lines[at - 1].HasLineEnd()) lines[at - 1].raw += LineEnd();
         IniLine line;
@@ -193,8 +190,7 @@ struct IniDoc {
 
     // Applies one write with WritePrivateProfileString's meaning; the names are already checked.
     void Apply(std::string_view section, const std::optional<std::string>& key,
-               const std::optional<std::string>& value)
-    {
+               const std::optional<std::string>& value) {
         section = TrimBlanks(section);
         size_t h = FindSection(section);
         if (!key) {
@@ -219,7 +215,8 @@ struct IniDoc {
             IniLine& line = lines[i];
             std::string lineEnd = line.raw.substr(line.nValueEnd);
             size_t keep = line.nValue; // "key = old" keeps its spacing: "key = new"
-            while (keep < line.nValueEnd && IsBlank(line.raw[keep])) ++keep;
+            while (keep < line.nValueEnd && IsBlank(line.raw[keep]))
+                ++keep;
             line.raw.resize(keep);
             line.raw += StoredValue(*value);
             line.raw += lineEnd;
@@ -229,7 +226,8 @@ struct IniDoc {
         if (!value) return;
         // After the section's last line that is not blank, so blank lines between sections stay.
         size_t at = SectionEnd(h);
-        while (at > h + 1 && lines[at - 1].IsBlankLine()) --at;
+        while (at > h + 1 && lines[at - 1].IsBlankLine())
+            --at;
         Insert(at, std::string(k) + "=" + StoredValue(*value));
     }
 
@@ -239,8 +237,7 @@ struct IniDoc {
 enum class ReadResult { Ok, Missing, Failed };
 
 // Reads the whole file; Missing when it does not exist.
-ReadResult ReadFile(const char* path, std::string& text, struct stat& st)
-{
+ReadResult ReadFile(const char* path, std::string& text, struct stat& st) {
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -265,44 +262,41 @@ ReadResult ReadFile(const char* path, std::string& text, struct stat& st)
 
 // The file as it is now, read afresh. Missing, unreadable or not a regular file: an empty
 // document, with *pResult saying which.
-IniDoc LoadDoc(const char* path, ReadResult* pResult = nullptr)
-{
+IniDoc LoadDoc(const char* path, ReadResult* pResult = nullptr) {
     if (pResult) *pResult = ReadResult::Missing;
     if (!path || !*path) return {};
     std::string text;
-    struct stat st{};
+    struct stat st {};
     ReadResult r = ReadFile(path, text, st);
     if (pResult) *pResult = r;
     return r == ReadResult::Ok ? IniDoc::Parse(text) : IniDoc{};
 }
 
-bool ValidSection(const char* s) { return s && !HasLineBreak(s) && !std::strchr(s, ']'); }
+bool ValidSection(const char* s) {
+    return s && !HasLineBreak(s) && !std::strchr(s, ']');
+}
 
-bool ValidKey(const char* k)
-{
+bool ValidKey(const char* k) {
     if (!k || HasLineBreak(k) || std::strchr(k, '=')) return false;
     std::string_view t = TrimBlanks(k);
     return !t.empty() && t.front() != '[' && t.front() != ';';
 }
 
-bool ValidWrite(const char* section, const char* key, const char* value)
-{
+bool ValidWrite(const char* section, const char* key, const char* value) {
     return ValidSection(section) && (!key || ValidKey(key)) && (!value || !HasLineBreak(value));
 }
 
 // Makes every missing folder of dir (mode 0700, as for a configuration folder).
-bool MakeFolders(const std::string& dir)
-{
+bool MakeFolders(const std::string& dir) {
     if (dir.empty()) return true;
-    struct stat st{};
+    struct stat st {};
     if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     size_t slash = dir.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(dir.substr(0, slash))) return false;
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
+bool WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -316,8 +310,7 @@ bool WriteAll(int fd, const std::string& text)
 }
 
 // Replaces the file with text: a temporary file beside it, flushed, then renamed over it.
-bool ReplaceFile(const std::string& path, const std::string& text, const struct stat* pOld)
-{
+bool ReplaceFile(const std::string& path, const std::string& text, const struct stat* pOld) {
     size_t slash = path.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -355,9 +348,8 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
 }
 
 // The file a write goes to: through a symbolic link to its target, so the link stays.
-std::string WriteTarget(const char* path)
-{
-    struct stat st{};
+std::string WriteTarget(const char* path) {
+    struct stat st {};
     if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
         if (char* real = ::realpath(path, nullptr)) {
             std::string s(real);
@@ -368,8 +360,7 @@ std::string WriteTarget(const char* path)
     return path;
 }
 
-DWORD CopyOut(std::string_view s, char* out, DWORD nSize)
-{
+DWORD CopyOut(std::string_view s, char* out, DWORD nSize) {
     if (!out || nSize == 0) return 0;
     size_t n = s.size() < nSize - 1 ? s.size() : nSize - 1;
     if (n) std::memcpy(out, s.data(), n);
@@ -378,8 +369,7 @@ DWORD CopyOut(std::string_view s, char* out, DWORD nSize)
 }
 
 // A list of names, each zero-terminated, ended by a second zero; cut to fit with the same ending.
-DWORD CopyOutList(const std::vector<std::string_view>& names, char* out, DWORD nSize)
-{
+DWORD CopyOutList(const std::vector<std::string_view>& names, char* out, DWORD nSize) {
     if (!out || nSize == 0) return 0;
     if (nSize == 1) {
         out[0] = '\0';
@@ -406,8 +396,7 @@ DWORD CopyOutList(const std::vector<std::string_view>& names, char* out, DWORD n
 
 } // namespace
 
-int ParseProfileInt(const char* psz, int nDefault)
-{
+int ParseProfileInt(const char* psz, int nDefault) {
     if (!psz) return nDefault;
     std::string_view s = TrimBlanks(psz);
     if (s.empty()) return nDefault;
@@ -419,10 +408,14 @@ int ParseProfileInt(const char* psz, int nDefault)
         for (i += 2; i < s.size(); ++i) {
             char c = s[i];
             unsigned d;
-            if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-            else break;
+            if (c >= '0' && c <= '9')
+                d = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = static_cast<unsigned>(c - 'A' + 10);
+            else
+                break;
             value = value * 16u + d;
         }
     } else {
@@ -433,8 +426,7 @@ int ParseProfileInt(const char* psz, int nDefault)
     return static_cast<int>(value);
 }
 
-bool ReadProfileValue(const char* pszFileName, const char* pszSection, const char* pszKey, CString& value)
-{
+bool ReadProfileValue(const char* pszFileName, const char* pszSection, const char* pszKey, CString& value) {
     if (!pszSection || !pszKey) return false;
     IniDoc doc = LoadDoc(pszFileName);
     const IniLine* line = doc.Find(pszSection, pszKey);
@@ -444,8 +436,7 @@ bool ReadProfileValue(const char* pszFileName, const char* pszSection, const cha
     return true;
 }
 
-bool ReadProfileText(std::string_view text, const char* pszSection, const char* pszKey, CString& value)
-{
+bool ReadProfileText(std::string_view text, const char* pszSection, const char* pszKey, CString& value) {
     if (!pszSection || !pszKey) return false;
     IniDoc doc = IniDoc::Parse(text);
     const IniLine* line = doc.Find(pszSection, pszKey);
@@ -454,9 +445,8 @@ bool ReadProfileText(std::string_view text, const char* pszSection, const char* 
     return true;
 }
 
-bool WriteProfileText(std::string_view text, const char* pszSection, const char* pszKey,
-                      const char* pszValue, std::string& result)
-{
+bool WriteProfileText(std::string_view text, const char* pszSection, const char* pszKey, const char* pszValue,
+                      std::string& result) {
     if (!ValidWrite(pszSection, pszKey, pszValue)) return false;
     IniDoc doc = IniDoc::Parse(text);
     std::optional<std::string> key, value;
@@ -468,8 +458,7 @@ bool WriteProfileText(std::string_view text, const char* pszSection, const char*
 }
 
 DWORD GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpDefault,
-                              char* lpReturnedString, DWORD nSize, const char* lpFileName)
-{
+                              char* lpReturnedString, DWORD nSize, const char* lpFileName) {
     IniDoc doc = LoadDoc(lpFileName);
     if (!lpAppName) {
         std::vector<std::string_view> names;
@@ -488,20 +477,20 @@ DWORD GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, cons
     if (const IniLine* line = doc.Find(lpAppName, lpKeyName))
         return CopyOut(ValueOf(*line), lpReturnedString, nSize);
     std::string_view def = lpDefault ? std::string_view(lpDefault) : std::string_view();
-    while (!def.empty() && IsBlank(def.back())) def.remove_suffix(1);
+    while (!def.empty() && IsBlank(def.back()))
+        def.remove_suffix(1);
     return CopyOut(def, lpReturnedString, nSize);
 }
 
-UINT GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault, const char* lpFileName)
-{
+UINT GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault,
+                          const char* lpFileName) {
     CString value;
     if (!ReadProfileValue(lpFileName, lpAppName, lpKeyName, value)) return static_cast<UINT>(nDefault);
     return static_cast<UINT>(ParseProfileInt(value, nDefault));
 }
 
 BOOL WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, const char* lpString,
-                               const char* lpFileName)
-{
+                               const char* lpFileName) {
     CProfileBatch batch(lpFileName);
     batch.WriteString(lpAppName, lpKeyName, lpString);
     return batch.Commit();
@@ -516,22 +505,19 @@ struct CProfileBatch::Pending {
     std::vector<Op> ops;
     bool bRefused = false;
 
-    IniDoc ApplyTo(IniDoc doc) const
-    {
-        for (const Op& op : ops) doc.Apply(op.section, op.key, op.value);
+    IniDoc ApplyTo(IniDoc doc) const {
+        for (const Op& op : ops)
+            doc.Apply(op.section, op.key, op.value);
         return doc;
     }
 };
 
 CProfileBatch::CProfileBatch(const char* pszFileName)
-    : m_strFileName(pszFileName ? pszFileName : ""), m_pPending(std::make_unique<Pending>())
-{
-}
+    : m_strFileName(pszFileName ? pszFileName : ""), m_pPending(std::make_unique<Pending>()) {}
 
 CProfileBatch::~CProfileBatch() = default;
 
-BOOL CProfileBatch::WriteString(const char* pszSection, const char* pszKey, const char* pszValue)
-{
+BOOL CProfileBatch::WriteString(const char* pszSection, const char* pszKey, const char* pszValue) {
     if (!ValidWrite(pszSection, pszKey, pszValue)) {
         m_pPending->bRefused = true;
         return FALSE;
@@ -544,15 +530,13 @@ BOOL CProfileBatch::WriteString(const char* pszSection, const char* pszKey, cons
     return TRUE;
 }
 
-BOOL CProfileBatch::WriteInt(const char* pszSection, const char* pszKey, int nValue)
-{
+BOOL CProfileBatch::WriteInt(const char* pszSection, const char* pszKey, int nValue) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", nValue);
     return WriteString(pszSection, pszKey, text);
 }
 
-bool CProfileBatch::Read(const char* pszSection, const char* pszKey, CString& value) const
-{
+bool CProfileBatch::Read(const char* pszSection, const char* pszKey, CString& value) const {
     if (!pszSection || !pszKey) return false;
     IniDoc doc = m_pPending->ApplyTo(LoadDoc(m_strFileName));
     const IniLine* line = doc.Find(pszSection, pszKey);
@@ -561,10 +545,11 @@ bool CProfileBatch::Read(const char* pszSection, const char* pszKey, CString& va
     return true;
 }
 
-bool CProfileBatch::IsEmpty() const noexcept { return m_pPending->ops.empty() && !m_pPending->bRefused; }
+bool CProfileBatch::IsEmpty() const noexcept {
+    return m_pPending->ops.empty() && !m_pPending->bRefused;
+}
 
-BOOL CProfileBatch::Commit()
-{
+BOOL CProfileBatch::Commit() {
     Pending pending;
     std::swap(pending, *m_pPending);
     if (pending.bRefused) return FALSE;
@@ -579,7 +564,7 @@ BOOL CProfileBatch::Commit()
     std::string after = pending.ApplyTo(std::move(base)).Text();
     if (after == before) return TRUE; // nothing changes: no write, no new empty file
 
-    struct stat st{};
+    struct stat st {};
     bool bOld = r == ReadResult::Ok && ::stat(path.c_str(), &st) == 0;
     return ReplaceFile(path, after, bOld ? &st : nullptr) ? TRUE : FALSE;
 }

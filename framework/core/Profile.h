@@ -32,8 +32,7 @@ DWORD GetPrivateProfileString(const char* lpAppName, const char* lpKeyName, cons
 // The value of key in section as an integer: leading blanks, a sign and a "0x" prefix are
 // accepted, reading stops at the first character that does not belong, no digits give 0 and the
 // result wraps to 32 bits. A missing key or an empty value gives nDefault.
-UINT GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault,
-                          const char* lpFileName);
+UINT GetPrivateProfileInt(const char* lpAppName, const char* lpKeyName, int nDefault, const char* lpFileName);
 
 // Sets key in section to lpString. A null lpString removes the key, a null key the whole
 // section. Returns FALSE when the file could not be written (the old file stays) or when a name or
@@ -43,15 +42,14 @@ BOOL WritePrivateProfileString(const char* lpAppName, const char* lpKeyName, con
                                const char* lpFileName);
 
 // Reads the value into value; false when the section or key is missing (value untouched).
-bool ReadProfileValue(const char* pszFileName, const char* pszSection, const char* pszKey,
-                      CString& value);
+bool ReadProfileValue(const char* pszFileName, const char* pszSection, const char* pszKey, CString& value);
 
 // The same rules on the bytes of a file held in memory. ReadProfileText is ReadProfileValue;
 // WriteProfileText puts into result the text that WritePrivateProfileString would write (false,
 // result untouched, when the write is refused).
 bool ReadProfileText(std::string_view text, const char* pszSection, const char* pszKey, CString& value);
-bool WriteProfileText(std::string_view text, const char* pszSection, const char* pszKey,
-                      const char* pszValue, std::string& result);
+bool WriteProfileText(std::string_view text, const char* pszSection, const char* pszKey, const char* pszValue,
+                      std::string& result);
 
 // Integer reading of profile text: the rules of GetPrivateProfileInt, nDefault for empty text.
 int ParseProfileInt(const char* psz, int nDefault);

@@ -10,10 +10,11 @@ struct CStringList::CBlock {
 
 CStringList::CStringList(int nBlockSize) : CStringNodeList(nBlockSize) {}
 
-CStringList::~CStringList() { RemoveAll(); }
+CStringList::~CStringList() {
+    RemoveAll();
+}
 
-void* CStringList::AllocateNodeBlock(size_t nNodes)
-{
+void* CStringList::AllocateNodeBlock(size_t nNodes) {
     static_assert(sizeof(CBlock) % alignof(CNode) == 0);
     auto* pBlock = static_cast<CBlock*>(std::malloc(sizeof(CBlock) + nNodes * sizeof(CNode)));
     if (!pBlock) throw std::bad_alloc();
@@ -22,8 +23,7 @@ void* CStringList::AllocateNodeBlock(size_t nNodes)
     return pBlock->Nodes();
 }
 
-void CStringList::RemoveAll() noexcept
-{
+void CStringList::RemoveAll() noexcept {
     ForgetNodes();
     while (m_pBlocks) {
         CBlock* pNext = m_pBlocks->pNext;

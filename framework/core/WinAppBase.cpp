@@ -12,14 +12,12 @@
 namespace {
 
 // Live application objects, oldest first; AfxGetApp answers the newest.
-std::vector<CWinAppBase*>& Registry()
-{
+std::vector<CWinAppBase*>& Registry() {
     static std::vector<CWinAppBase*> apps;
     return apps;
 }
 
-std::string HomeFolder()
-{
+std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
     long n = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -33,28 +31,27 @@ std::string HomeFolder()
 
 } // namespace
 
-CWinAppBase::CWinAppBase() : m_bRegistered(true) { Registry().push_back(this); }
+CWinAppBase::CWinAppBase() : m_bRegistered(true) {
+    Registry().push_back(this);
+}
 
 CWinAppBase::CWinAppBase(HeadlessTag) {}
 
-CWinAppBase::~CWinAppBase()
-{
+CWinAppBase::~CWinAppBase() {
     if (m_bRegistered) {
         auto& apps = Registry();
         apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
     }
 }
 
-CWinAppBase* AfxGetApp()
-{
+CWinAppBase* AfxGetApp() {
     auto& apps = Registry();
     if (!apps.empty()) return apps.back();
     static CWinAppBase headless{CWinAppBase::HeadlessTag{}};
     return &headless;
 }
 
-CString CWinAppBase::GetProfilePath() const
-{
+CString CWinAppBase::GetProfilePath() const {
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/') {
@@ -64,57 +61,52 @@ CString CWinAppBase::GetProfilePath() const
         if (home.empty()) return CString();
         base = home + "/.config";
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
     return CString(base + "/vux/vux.ini");
 }
 
-UINT CWinAppBase::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
-{
+UINT CWinAppBase::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault) {
     if (!m_pBatch) return GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, GetProfilePath());
     CString value;
     if (!m_pBatch->Read(lpszSection, lpszEntry, value)) return static_cast<UINT>(nDefault);
     return static_cast<UINT>(ParseProfileInt(value, nDefault));
 }
 
-CString CWinAppBase::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault)
-{
+CString CWinAppBase::GetProfileString(const char* lpszSection, const char* lpszEntry,
+                                      const char* lpszDefault) {
     CString value;
     bool bFound = m_pBatch ? m_pBatch->Read(lpszSection, lpszEntry, value)
                            : ReadProfileValue(GetProfilePath(), lpszSection, lpszEntry, value);
     return bFound ? value : CString(lpszDefault ? lpszDefault : "");
 }
 
-BOOL CWinAppBase::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
-{
+BOOL CWinAppBase::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", nValue);
     return WriteProfileString(lpszSection, lpszEntry, text);
 }
 
-BOOL CWinAppBase::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue)
-{
+BOOL CWinAppBase::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue) {
     if (m_pBatch) return m_pBatch->WriteString(lpszSection, lpszEntry, lpszValue);
     return WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, GetProfilePath());
 }
 
-CProfileTransaction::CProfileTransaction(CWinAppBase* pApp) : m_pApp(pApp ? pApp : AfxGetApp())
-{
+CProfileTransaction::CProfileTransaction(CWinAppBase* pApp) : m_pApp(pApp ? pApp : AfxGetApp()) {
     if (!m_pApp->m_pBatch) {
         m_pOwnBatch = new CProfileBatch(m_pApp->GetProfilePath());
         m_pApp->m_pBatch = m_pOwnBatch;
     }
 }
 
-CProfileTransaction::~CProfileTransaction()
-{
+CProfileTransaction::~CProfileTransaction() {
     if (m_pOwnBatch) {
         if (m_pApp->m_pBatch == m_pOwnBatch) m_pApp->m_pBatch = nullptr;
         delete m_pOwnBatch;
     }
 }
 
-BOOL CProfileTransaction::Commit()
-{
+BOOL CProfileTransaction::Commit() {
     if (m_bDone) return TRUE;
     m_bDone = true;
     if (!m_pOwnBatch) return TRUE; // the outer transaction writes

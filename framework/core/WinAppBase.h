@@ -41,8 +41,8 @@ private:
     explicit CWinAppBase(HeadlessTag);
     friend CWinAppBase* AfxGetApp();
 
-    bool m_bRegistered = false;           // false for the headless default instance
-    CProfileBatch* m_pBatch = nullptr;   // the open transaction's writes, if any
+    bool m_bRegistered = false;        // false for the headless default instance
+    CProfileBatch* m_pBatch = nullptr; // the open transaction's writes, if any
 };
 
 // The application object: the last CWinAppBase constructed and still alive, or a headless
@@ -71,6 +71,6 @@ public:
 
 private:
     CWinAppBase* m_pApp;
-    CProfileBatch* m_pOwnBatch = nullptr;   // null when joined to an outer transaction
+    CProfileBatch* m_pOwnBatch = nullptr; // null when joined to an outer transaction
     bool m_bDone = false;
 };

@@ -21,12 +21,12 @@ namespace {
 class CNoTipFilter : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
-    {
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
         switch (pEvent->type()) {
         case QEvent::ToolTip:
         case QEvent::StatusTip:
-        case QEvent::WhatsThis: return true;
+        case QEvent::WhatsThis:
+            return true;
         case QEvent::ActionChanged: {
             auto* pButton = qobject_cast<QToolButton*>(pObject);
             auto* pAction = static_cast<QActionEvent*>(pEvent)->action();
@@ -36,7 +36,8 @@ public:
             pButton->setStatusTip(QString());
             return true;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 };
@@ -51,8 +52,7 @@ IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
 CToolBar::CToolBar() = default;
 CToolBar::~CToolBar() = default;
 
-BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
-{
+BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
     QMainWindow* pMain = pFrame ? pFrame->GetMainWindow() : nullptr;
     if (!pMain) return FALSE;
@@ -73,13 +73,11 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     return TRUE;
 }
 
-QToolBar* CToolBar::GetToolBar() const
-{
+QToolBar* CToolBar::GetToolBar() const {
     return qobject_cast<QToolBar*>(GetWidget());
 }
 
-BOOL CToolBar::LoadBitmap(UINT nIDResource)
-{
+BOOL CToolBar::LoadBitmap(UINT nIDResource) {
     QPixmap strip = AfxLoadBitmap(nIDResource);
     if (strip.isNull() || strip.width() < kImageWidth) return FALSE;
     m_images.clear();
@@ -89,8 +87,7 @@ BOOL CToolBar::LoadBitmap(UINT nIDResource)
     return TRUE;
 }
 
-BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
-{
+BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     QToolBar* pBar = GetToolBar();
     if (!pBar || !m_pFrame || (nIDCount > 0 && !lpIDArray)) return FALSE;
     pBar->clear();
@@ -118,7 +115,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
                 QByteArray prompt = AfxLoadPrompt(nID).toUtf8();
                 pFrame->SetMessageText(prompt.constData());
             });
-            QObject::connect(pToolButton, &QToolButton::released, pToolButton, [pFrame] { pFrame->SetMessageText(nullptr); });
+            QObject::connect(pToolButton, &QToolButton::released, pToolButton,
+                             [pFrame] { pFrame->SetMessageText(nullptr); });
         }
     }
     m_pFrame->UpdateCommandActions();
@@ -128,8 +126,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
 CStatusBar::CStatusBar() = default;
 CStatusBar::~CStatusBar() = default;
 
-BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
-{
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     auto* pFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
     QMainWindow* pMain = pFrame ? pFrame->GetMainWindow() : nullptr;
     if (!pMain || nID != AFX_IDW_STATUS_BAR) return FALSE;
@@ -146,16 +143,15 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     return TRUE;
 }
 
-QStatusBar* CStatusBar::GetStatusBar() const
-{
+QStatusBar* CStatusBar::GetStatusBar() const {
     return qobject_cast<QStatusBar*>(GetWidget());
 }
 
-BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
-{
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     QStatusBar* pBar = GetStatusBar();
     if (!pBar || nIDCount < 1 || !lpIDArray) return FALSE;
-    for (QLabel* pPane : m_panes) delete pPane;
+    for (QLabel* pPane : m_panes)
+        delete pPane;
     m_panes.clear();
     m_indicators.assign(lpIDArray, lpIDArray + nIDCount);
     for (int i = 0; i < nIDCount; ++i) {
@@ -177,32 +173,38 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     return TRUE;
 }
 
-void CStatusBar::SetPaneText(int nIndex, const char* lpszNewText)
-{
+void CStatusBar::SetPaneText(int nIndex, const char* lpszNewText) {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_panes.size()) return;
     m_panes[static_cast<size_t>(nIndex)]->setText(QString::fromUtf8(lpszNewText ? lpszNewText : ""));
 }
 
-CString CStatusBar::GetPaneText(int nIndex) const
-{
+CString CStatusBar::GetPaneText(int nIndex) const {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_panes.size()) return CString();
     QByteArray text = m_panes[static_cast<size_t>(nIndex)]->text().toUtf8();
     return CString(text.constData(), static_cast<int>(text.size()));
 }
 
-void CStatusBar::UpdateIndicators()
-{
+void CStatusBar::UpdateIndicators() {
     AfxKeyboardState state;
     BOOL bKnown = AfxQueryKeyboardState(&state);
     for (size_t i = 1; i < m_panes.size(); ++i) {
         bool bLit = false;
         if (bKnown) {
             switch (m_indicators[i]) {
-            case ID_INDICATOR_CAPS: bLit = state.bCaps; break;
-            case ID_INDICATOR_NUM: bLit = state.bNum; break;
-            case ID_INDICATOR_SCRL: bLit = state.bScroll; break;
-            case ID_INDICATOR_KANA: bLit = state.bKana; break;
-            default: break;
+            case ID_INDICATOR_CAPS:
+                bLit = state.bCaps;
+                break;
+            case ID_INDICATOR_NUM:
+                bLit = state.bNum;
+                break;
+            case ID_INDICATOR_SCRL:
+                bLit = state.bScroll;
+                break;
+            case ID_INDICATOR_KANA:
+                bLit = state.bKana;
+                break;
+            default:
+                break;
             }
         }
         QString text = bLit ? AfxLoadString(m_indicators[i]) : QString();

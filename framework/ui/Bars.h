@@ -58,5 +58,5 @@ public:
 private:
     CFrameWnd* m_pFrame = nullptr;
     std::vector<UINT> m_indicators;
-    std::vector<QLabel*> m_panes;   // one per indicator; [0] is the message pane
+    std::vector<QLabel*> m_panes; // one per indicator; [0] is the message pane
 };

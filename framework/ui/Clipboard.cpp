@@ -31,8 +31,7 @@ constexpr qsizetype kSliceBytes = 1 << 20;
 
 // On X11, TRUE when some other client owns the clipboard selection. The toolkit shows a clipboard
 // whose owner did not answer in time as an empty one; this tells the two apart.
-bool ForeignSelectionOwner()
-{
+bool ForeignSelectionOwner() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return false;
     xcb_connection_t* c = x11->connection();
@@ -46,8 +45,7 @@ bool ForeignSelectionOwner()
 }
 
 // The offered format that carries code page 932 bytes, matched without regard to case.
-QString ShiftJisFormat(const QStringList& formats)
-{
+QString ShiftJisFormat(const QStringList& formats) {
     for (const QString& f : formats)
         if (f.compare(QLatin1String(kShiftJisMimeType), Qt::CaseInsensitive) == 0) return f;
     return {};
@@ -55,12 +53,11 @@ QString ShiftJisFormat(const QStringList& formats)
 
 // Unicode text as CF_TEXT: up to the first U+0000, "?" for what code page 932 lacks, and every
 // bare LF made CR LF (the line end that Quoted-printable soft breaks are written with).
-QByteArray TextFromUnicode(QString text)
-{
+QByteArray TextFromUnicode(QString text) {
     const qsizetype nZero = text.indexOf(QChar(0));
     if (nZero >= 0) text.truncate(nZero);
-    const std::string bytes =
-        Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+    const std::string bytes = Cp932FromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
     qsizetype nBareLf = 0;
     for (size_t i = 0; i < bytes.size(); ++i)
         if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++nBareLf;
@@ -75,15 +72,15 @@ QByteArray TextFromUnicode(QString text)
 
 // CF_TEXT bytes as the desktop's Unicode text: decoded from code page 932, CR LF made LF. Sliced
 // after an LF (never inside a character or a CR LF pair), with one pump between slices.
-QString UnicodeFromText(std::string_view bytes)
-{
+QString UnicodeFromText(std::string_view bytes) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.size();
         if (end - pos > size_t(kSliceBytes)) {
-            const void* lf = std::memchr(bytes.data() + pos + kSliceBytes, '\n', end - pos - size_t(kSliceBytes));
+            const void* lf =
+                std::memchr(bytes.data() + pos + kSliceBytes, '\n', end - pos - size_t(kSliceBytes));
             if (lf) end = size_t(static_cast<const char*>(lf) - bytes.data()) + 1;
         }
         std::u16string slice = Cp932ToUtf16(bytes.substr(pos, end - pos));
@@ -101,8 +98,7 @@ QString UnicodeFromText(std::string_view bytes)
 
 } // namespace
 
-BOOL OpenClipboard(CWnd* /*pOwner*/)
-{
+BOOL OpenClipboard(CWnd* /*pOwner*/) {
     // The desktop knows the program's clipboard window, not the view; the owner only matters here
     // in that one window at a time may hold the clipboard open.
     if (g_bOpen) return FALSE;
@@ -110,32 +106,29 @@ BOOL OpenClipboard(CWnd* /*pOwner*/)
     return TRUE;
 }
 
-BOOL CloseClipboard()
-{
+BOOL CloseClipboard() {
     if (!g_bOpen) return FALSE;
     g_bOpen = false;
     return TRUE;
 }
 
-BOOL IsClipboardOpen()
-{
+BOOL IsClipboardOpen() {
     return g_bOpen;
 }
 
-BOOL EmptyClipboard()
-{
+BOOL EmptyClipboard() {
     if (!g_bOpen) return FALSE;
     QGuiApplication::clipboard()->clear();
     return TRUE;
 }
 
-ClipboardRead GetClipboardBytes(QByteArray& bytes)
-{
+ClipboardRead GetClipboardBytes(QByteArray& bytes) {
     if (!g_bOpen) return ClipboardRead::Unavailable;
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     // Asked once: on X11 each question to an owner that does not answer costs the toolkit's wait.
     const QStringList formats = pData ? pData->formats() : QStringList();
-    if (formats.isEmpty()) return ForeignSelectionOwner() ? ClipboardRead::Unavailable : ClipboardRead::NoText;
+    if (formats.isEmpty())
+        return ForeignSelectionOwner() ? ClipboardRead::Unavailable : ClipboardRead::NoText;
 
     const QString sjis = ShiftJisFormat(formats);
     if (!sjis.isEmpty()) {
@@ -147,8 +140,7 @@ ClipboardRead GetClipboardBytes(QByteArray& bytes)
     return ClipboardRead::Text;
 }
 
-BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes)
-{
+BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes) {
     if (nBytes < 0 || nBytes > g_nTextLimit + 2) return FALSE;
     try {
         QByteArray fresh(qsizetype(nBytes), '\0');
@@ -159,8 +151,7 @@ BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes)
     return TRUE;
 }
 
-BOOL SetClipboardText(QByteArray block)
-{
+BOOL SetClipboardText(QByteArray block) {
     if (!g_bOpen) return FALSE;
     const qsizetype nZero = block.indexOf('\0');
     if (nZero >= 0) block.truncate(nZero); // in place: the block is not copied
@@ -179,8 +170,7 @@ BOOL SetClipboardText(QByteArray block)
     return TRUE;
 }
 
-qint64 SetClipboardTextLimit(qint64 nMaxBytes)
-{
+qint64 SetClipboardTextLimit(qint64 nMaxBytes) {
     const qint64 nOld = g_nTextLimit;
     g_nTextLimit = nMaxBytes;
     return nOld;

@@ -55,13 +55,11 @@ public:
     CClipboardScope(const CClipboardScope&) = delete;
     CClipboardScope& operator=(const CClipboardScope&) = delete;
 
-    BOOL Open(CWnd* pOwner)
-    {
+    BOOL Open(CWnd* pOwner) {
         m_bOpen = OpenClipboard(pOwner);
         return m_bOpen;
     }
-    void Close()
-    {
+    void Close() {
         if (m_bOpen) CloseClipboard();
         m_bOpen = FALSE;
     }

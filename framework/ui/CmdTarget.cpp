@@ -1,19 +1,16 @@
 #include "CmdTarget.h"
 
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
-{
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY s_entries[] = {{AfxMsgKind::End, 0, 0, nullptr}};
     static const AFX_MSGMAP s_map{nullptr, s_entries};
     return &s_map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
-{
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const {
     return GetThisMessageMap();
 }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(AfxMsgKind kind, UINT nID) const
-{
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(AfxMsgKind kind, UINT nID) const {
     for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap;
          pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* p = pMap->lpEntries; p->kind != AfxMsgKind::End; ++p) {
@@ -27,13 +24,11 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(AfxMsgKind kind, UINT nID) 
     return nullptr;
 }
 
-LRESULT CCmdTarget::CallMessageEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, void* pArg)
-{
+LRESULT CCmdTarget::CallMessageEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, void* pArg) {
     return pEntry->pfn(this, nID, pArg);
 }
 
-BOOL CCmdTarget::DispatchOwnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CCmdTarget::DispatchOwnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (nCode == CN_UPDATE_COMMAND_UI) {
         auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (const AFX_MSGMAP_ENTRY* p = FindMessageEntry(AfxMsgKind::UpdateCommand, nID)) {
@@ -49,24 +44,20 @@ BOOL CCmdTarget::DispatchOwnCmdMsg(UINT nID, int nCode, void* pExtra)
     return TRUE;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     return DispatchOwnCmdMsg(nID, nCode, pExtra);
 }
 
-void CCmdUI::Enable(BOOL bOn)
-{
+void CCmdUI::Enable(BOOL bOn) {
     m_bEnabled = bOn ? TRUE : FALSE;
     m_bEnableChanged = TRUE;
 }
 
-void CCmdUI::SetCheck(int nCheck)
-{
+void CCmdUI::SetCheck(int nCheck) {
     m_nCheck = nCheck ? 1 : 0;
 }
 
-BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
-{
+BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {
     m_bEnableChanged = FALSE;
     m_bEnabled = TRUE;
     if (!pTarget) {

@@ -23,13 +23,13 @@ class CDC;
 // Kinds of message-map entries.
 enum class AfxMsgKind {
     End,
-    Command,         // void fn()                          id range
-    CommandRange,    // void fn(UINT nID)                  id range
-    UpdateCommand,   // void fn(CCmdUI*)                   id range
-    Create,          // int fn(LPCREATESTRUCT)             WM_CREATE of a frame
-    RButtonUp,       // void fn(UINT nFlags, CPoint)       right button released in a view
-    EraseBkgnd,      // BOOL fn(CDC*)                      background of a view
-    Clicked,         // void fn()                          a dialog button's BN_CLICKED, by control id
+    Command,       // void fn()                          id range
+    CommandRange,  // void fn(UINT nID)                  id range
+    UpdateCommand, // void fn(CCmdUI*)                   id range
+    Create,        // int fn(LPCREATESTRUCT)             WM_CREATE of a frame
+    RButtonUp,     // void fn(UINT nFlags, CPoint)       right button released in a view
+    EraseBkgnd,    // BOOL fn(CDC*)                      background of a view
+    Clicked,       // void fn()                          a dialog button's BN_CLICKED, by control id
 };
 
 // Calls the handler on pTarget; pArg depends on the kind (CCmdUI*, LPCREATESTRUCT, CDC*, or an
@@ -49,8 +49,8 @@ struct AFX_MSGMAP_ENTRY {
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* (*pfnGetBaseMap)();   // null for CCmdTarget's own map
-    const AFX_MSGMAP_ENTRY* lpEntries;      // ends with an AfxMsgKind::End entry
+    const AFX_MSGMAP* (*pfnGetBaseMap)(); // null for CCmdTarget's own map
+    const AFX_MSGMAP_ENTRY* lpEntries;    // ends with an AfxMsgKind::End entry
 };
 
 // The codes of OnCmdMsg.
@@ -99,89 +99,89 @@ public:
     BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler = TRUE);
 
     UINT m_nID;
-    BOOL m_bEnabled = TRUE;       // the outcome, valid after DoUpdate
+    BOOL m_bEnabled = TRUE; // the outcome, valid after DoUpdate
     BOOL m_bEnableChanged = FALSE;
-    int m_nCheck = -1;            // -1 while no handler set a check state
+    int m_nCheck = -1; // -1 while no handler set a check state
 };
 
 // Message-map macros. DECLARE_MESSAGE_MAP leaves the class body in "public:".
-#define DECLARE_MESSAGE_MAP()                                 \
-protected:                                                    \
-    static const AFX_MSGMAP* GetThisMessageMap();             \
-    const AFX_MSGMAP* GetMessageMap() const override;         \
-                                                              \
+#define DECLARE_MESSAGE_MAP()                                                                                \
+protected:                                                                                                   \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                            \
+    const AFX_MSGMAP* GetMessageMap() const override;                                                        \
+                                                                                                             \
 public:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                   \
-    {                                                                                 \
-        using ThisClass [[maybe_unused]] = theClass;                                  \
-        using TheBaseClass = baseClass;                                               \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                               \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                                      \
+        return GetThisMessageMap();                                                                          \
+    }                                                                                                        \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                                        \
+        using ThisClass [[maybe_unused]] = theClass;                                                         \
+        using TheBaseClass = baseClass;                                                                      \
         static const AFX_MSGMAP_ENTRY s_entries[] = {
 
-#define END_MESSAGE_MAP()                                                             \
-            {AfxMsgKind::End, 0, 0, nullptr}};                                        \
-        static const AFX_MSGMAP s_map{&TheBaseClass::GetThisMessageMap, s_entries};   \
-        return &s_map;                                                                \
+#define END_MESSAGE_MAP()                                                                                    \
+    { AfxMsgKind::End, 0, 0, nullptr }                                                                       \
+    }                                                                                                        \
+    ;                                                                                                        \
+    static const AFX_MSGMAP s_map{&TheBaseClass::GetThisMessageMap, s_entries};                              \
+    return &s_map;                                                                                           \
     }
 
-#define ON_COMMAND(id, memberFxn)                                                     \
-    {AfxMsgKind::Command, static_cast<UINT>(id), static_cast<UINT>(id),               \
-     [](CCmdTarget* t, UINT, void*) -> LRESULT {                                      \
-         static_cast<ThisClass*>(t)->memberFxn();                                     \
-         return 0;                                                                    \
+#define ON_COMMAND(id, memberFxn)                                                                            \
+    {AfxMsgKind::Command, static_cast<UINT>(id), static_cast<UINT>(id),                                      \
+     [](CCmdTarget* t, UINT, void*) -> LRESULT {                                                             \
+         static_cast<ThisClass*>(t)->memberFxn();                                                            \
+         return 0;                                                                                           \
      }},
 
-#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                                  \
-    {AfxMsgKind::CommandRange, static_cast<UINT>(idFirst), static_cast<UINT>(idLast), \
-     [](CCmdTarget* t, UINT nID, void*) -> LRESULT {                                  \
-         static_cast<ThisClass*>(t)->memberFxn(nID);                                  \
-         return 0;                                                                    \
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                                                         \
+    {AfxMsgKind::CommandRange, static_cast<UINT>(idFirst), static_cast<UINT>(idLast),                        \
+     [](CCmdTarget* t, UINT nID, void*) -> LRESULT {                                                         \
+         static_cast<ThisClass*>(t)->memberFxn(nID);                                                         \
+         return 0;                                                                                           \
      }},
 
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                           \
-    {AfxMsgKind::UpdateCommand, static_cast<UINT>(id), static_cast<UINT>(id),         \
-     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                    \
-         static_cast<ThisClass*>(t)->memberFxn(static_cast<CCmdUI*>(p));              \
-         return 0;                                                                    \
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                  \
+    {AfxMsgKind::UpdateCommand, static_cast<UINT>(id), static_cast<UINT>(id),                                \
+     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                                           \
+         static_cast<ThisClass*>(t)->memberFxn(static_cast<CCmdUI*>(p));                                     \
+         return 0;                                                                                           \
      }},
 
-#define ON_UPDATE_COMMAND_UI_RANGE(idFirst, idLast, memberFxn)                        \
-    {AfxMsgKind::UpdateCommand, static_cast<UINT>(idFirst), static_cast<UINT>(idLast), \
-     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                    \
-         static_cast<ThisClass*>(t)->memberFxn(static_cast<CCmdUI*>(p));              \
-         return 0;                                                                    \
+#define ON_UPDATE_COMMAND_UI_RANGE(idFirst, idLast, memberFxn)                                               \
+    {AfxMsgKind::UpdateCommand, static_cast<UINT>(idFirst), static_cast<UINT>(idLast),                       \
+     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                                           \
+         static_cast<ThisClass*>(t)->memberFxn(static_cast<CCmdUI*>(p));                                     \
+         return 0;                                                                                           \
      }},
 
 // int OnCreate(LPCREATESTRUCT) of a frame: runs once its window, menu and accelerators exist.
-#define ON_WM_CREATE()                                                                \
-    {AfxMsgKind::Create, 0, 0,                                                        \
-     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                    \
-         return static_cast<ThisClass*>(t)->OnCreate(static_cast<LPCREATESTRUCT>(p)); \
+#define ON_WM_CREATE()                                                                                       \
+    {AfxMsgKind::Create, 0, 0, [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                 \
+         return static_cast<ThisClass*>(t)->OnCreate(static_cast<LPCREATESTRUCT>(p));                        \
      }},
 
 // void OnRButtonUp(UINT nFlags, CPoint point) of a view; point in client coordinates.
-#define ON_WM_RBUTTONUP()                                                             \
-    {AfxMsgKind::RButtonUp, 0, 0,                                                     \
-     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                    \
-         auto* a = static_cast<AfxMouseArgs*>(p);                                     \
-         static_cast<ThisClass*>(t)->OnRButtonUp(a->nFlags, a->point);                \
-         return 0;                                                                    \
+#define ON_WM_RBUTTONUP()                                                                                    \
+    {AfxMsgKind::RButtonUp, 0, 0, [](CCmdTarget* t, UINT, void* p) -> LRESULT {                              \
+         auto* a = static_cast<AfxMouseArgs*>(p);                                                            \
+         static_cast<ThisClass*>(t)->OnRButtonUp(a->nFlags, a->point);                                       \
+         return 0;                                                                                           \
      }},
 
 // BOOL OnEraseBkgnd(CDC*) of a view: fills the client area before each paint (client
 // coordinates, unscrolled); without it the view is filled with white.
-#define ON_WM_ERASEBKGND()                                                            \
-    {AfxMsgKind::EraseBkgnd, 0, 0,                                                    \
-     [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                    \
-         return static_cast<ThisClass*>(t)->OnEraseBkgnd(static_cast<CDC*>(p));       \
+#define ON_WM_ERASEBKGND()                                                                                   \
+    {AfxMsgKind::EraseBkgnd, 0, 0, [](CCmdTarget* t, UINT, void* p) -> LRESULT {                             \
+         return static_cast<ThisClass*>(t)->OnEraseBkgnd(static_cast<CDC*>(p));                              \
      }},
 
 // void fn() when the dialog's button with this id is clicked.
-#define ON_BN_CLICKED(id, memberFxn)                                                  \
-    {AfxMsgKind::Clicked, static_cast<UINT>(id), static_cast<UINT>(id),               \
-     [](CCmdTarget* t, UINT, void*) -> LRESULT {                                      \
-         static_cast<ThisClass*>(t)->memberFxn();                                     \
-         return 0;                                                                    \
+#define ON_BN_CLICKED(id, memberFxn)                                                                         \
+    {AfxMsgKind::Clicked, static_cast<UINT>(id), static_cast<UINT>(id),                                      \
+     [](CCmdTarget* t, UINT, void*) -> LRESULT {                                                             \
+         static_cast<ThisClass*>(t)->memberFxn();                                                            \
+         return 0;                                                                                           \
      }},

@@ -18,15 +18,13 @@
 namespace {
 constexpr LONG kMaxFontPixels = 16384;
 
-QString FaceName(const LOGFONT& lf)
-{
+QString FaceName(const LOGFONT& lf) {
     size_t n = strnlen(lf.lfFaceName, LF_FACESIZE);
     return QString::fromUtf8(lf.lfFaceName, static_cast<qsizetype>(n));
 }
 
 // A monospace family with Japanese glyphs, for faces that are not installed.
-QString JapaneseMonospaceFamily()
-{
+QString JapaneseMonospaceFamily() {
     static const QString s_family = [] {
         const QStringList families = QFontDatabase::families();
         for (const char* candidate : {"IPAGothic", "Noto Sans Mono CJK JP", "VL Gothic", "TakaoGothic",
@@ -39,25 +37,21 @@ QString JapaneseMonospaceFamily()
     return s_family;
 }
 
-bool IsInstalled(const QString& family)
-{
+bool IsInstalled(const QString& family) {
     return !family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
-qreal ScreenDpiY()
-{
+qreal ScreenDpiY() {
     QScreen* pScreen = QGuiApplication::primaryScreen();
     return pScreen ? pScreen->logicalDotsPerInchY() : 96.0;
 }
 
-int Clamp(long long v)
-{
+int Clamp(long long v) {
     return static_cast<int>(std::clamp<long long>(v, -0x3FFFFFFF, 0x3FFFFFFF));
 }
 } // namespace
 
-QFont LogFontToQFont(const LOGFONT& lf)
-{
+QFont LogFontToQFont(const LOGFONT& lf) {
     QFont font;
     QString face = FaceName(lf);
     bool bFixed = (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
@@ -76,28 +70,31 @@ QFont LogFontToQFont(const LOGFONT& lf)
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     if (lf.lfHeight < 0) {
-        font.setPixelSize(static_cast<int>(std::min<long long>(-static_cast<long long>(lf.lfHeight), kMaxFontPixels)));
+        font.setPixelSize(
+            static_cast<int>(std::min<long long>(-static_cast<long long>(lf.lfHeight), kMaxFontPixels)));
     } else if (lf.lfHeight > 0) {
         // A cell height: find the character size whose line height matches it.
         int nCell = static_cast<int>(std::min<LONG>(lf.lfHeight, kMaxFontPixels));
         font.setPixelSize(nCell);
         int nHeight = QFontMetrics(font).height();
         if (nHeight > 0 && nHeight != nCell) {
-            int nPixels = std::max(1, static_cast<int>(std::lround(static_cast<double>(nCell) * nCell / nHeight)));
+            int nPixels =
+                std::max(1, static_cast<int>(std::lround(static_cast<double>(nCell) * nCell / nHeight)));
             font.setPixelSize(nPixels);
-            while (nPixels > 1 && QFontMetrics(font).height() > nCell) font.setPixelSize(--nPixels);
+            while (nPixels > 1 && QFontMetrics(font).height() > nCell)
+                font.setPixelSize(--nPixels);
         }
     }
     if (lf.lfWidth > 0) {
         int nAverage = QFontMetrics(font).averageCharWidth();
         if (nAverage > 0)
-            font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / nAverage)), 1, 4000));
+            font.setStretch(
+                std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / nAverage)), 1, 4000));
     }
     return font;
 }
 
-LOGFONT QFontToLogFont(const QFont& font, const LOGFONT* pBase)
-{
+LOGFONT QFontToLogFont(const QFont& font, const LOGFONT* pBase) {
     LOGFONT lf{};
     if (pBase) {
         lf = *pBase;
@@ -112,45 +109,43 @@ LOGFONT QFontToLogFont(const QFont& font, const LOGFONT* pBase)
     lf.lfUnderline = font.underline() ? 1 : 0;
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
     bool bFixed = font.fixedPitch() || QFontInfo(font).fixedPitch();
-    lf.lfPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (bFixed ? FIXED_PITCH : VARIABLE_PITCH));
+    lf.lfPitchAndFamily =
+        static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | (bFixed ? FIXED_PITCH : VARIABLE_PITCH));
     if (bFixed && (lf.lfPitchAndFamily & 0xF0) == 0) lf.lfPitchAndFamily |= FF_MODERN;
     // The face: at most 31 bytes, cut before a UTF-8 continuation byte.
     QByteArray face = font.family().toUtf8();
     size_t n = std::min<size_t>(static_cast<size_t>(face.size()), LF_FACESIZE - 1);
-    while (n > 0 && n < static_cast<size_t>(face.size()) && (static_cast<unsigned char>(face[static_cast<qsizetype>(n)]) & 0xC0) == 0x80) --n;
+    while (n > 0 && n < static_cast<size_t>(face.size()) &&
+           (static_cast<unsigned char>(face[static_cast<qsizetype>(n)]) & 0xC0) == 0x80)
+        --n;
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
     std::memcpy(lf.lfFaceName, face.constData(), n);
     return lf;
 }
 
-QColor ColorrefToQColor(COLORREF clr)
-{
+QColor ColorrefToQColor(COLORREF clr) {
     return QColor(GetRValue(clr), GetGValue(clr), GetBValue(clr));
 }
 
-COLORREF QColorToColorref(const QColor& color)
-{
+COLORREF QColorToColorref(const QColor& color) {
     QColor rgb = color.toRgb();
     return RGB(static_cast<BYTE>(rgb.red()), static_cast<BYTE>(rgb.green()), static_cast<BYTE>(rgb.blue()));
 }
 
-QString AfxDecodeCp932(std::string_view bytes)
-{
+QString AfxDecodeCp932(std::string_view bytes) {
     std::u16string text = Cp932ToUtf16(bytes);
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-std::string AfxEncodeCp932(const QString& text)
-{
+std::string AfxEncodeCp932(const QString& text) {
     return Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                               static_cast<size_t>(text.size())));
 }
 
-BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
-{
+BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     if (!lpLogFont) return FALSE;
-    if (std::llabs(static_cast<long long>(lpLogFont->lfHeight)) > kMaxFontPixels ||
-        lpLogFont->lfWidth < 0 || lpLogFont->lfWidth > kMaxFontPixels || lpLogFont->lfWeight < 0)
+    if (std::llabs(static_cast<long long>(lpLogFont->lfHeight)) > kMaxFontPixels || lpLogFont->lfWidth < 0 ||
+        lpLogFont->lfWidth > kMaxFontPixels || lpLogFont->lfWeight < 0)
         return FALSE;
     m_logFont = *lpLogFont;
     m_font = LogFontToQFont(*lpLogFont);
@@ -158,8 +153,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
     return TRUE;
 }
 
-BOOL CFont::DeleteObject()
-{
+BOOL CFont::DeleteObject() {
     if (!m_bCreated) return FALSE;
     m_bCreated = false;
     m_font = QFont();
@@ -167,22 +161,19 @@ BOOL CFont::DeleteObject()
     return TRUE;
 }
 
-BOOL CFont::GetLogFont(LOGFONT* pLogFont) const
-{
+BOOL CFont::GetLogFont(LOGFONT* pLogFont) const {
     if (!m_bCreated || !pLogFont) return FALSE;
     *pLogFont = m_logFont;
     return TRUE;
 }
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor)
-{
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
     m_color = crColor;
     m_bCreated = true;
     return TRUE;
 }
 
-CDC::CDC(QPainter* pPainter, const QFont* pDefaultFont) : m_pPainter(pPainter)
-{
+CDC::CDC(QPainter* pPainter, const QFont* pDefaultFont) : m_pPainter(pPainter) {
     if (pDefaultFont) {
         m_defaultFont = *pDefaultFont;
     } else if (auto* pWidget = dynamic_cast<QWidget*>(pPainter->device())) {
@@ -192,29 +183,25 @@ CDC::CDC(QPainter* pPainter, const QFont* pDefaultFont) : m_pPainter(pPainter)
     m_pPainter->setFont(m_font);
 }
 
-COLORREF CDC::SetBkColor(COLORREF crColor)
-{
+COLORREF CDC::SetBkColor(COLORREF crColor) {
     COLORREF old = m_crBk;
     m_crBk = crColor;
     return old;
 }
 
-COLORREF CDC::SetTextColor(COLORREF crColor)
-{
+COLORREF CDC::SetTextColor(COLORREF crColor) {
     COLORREF old = m_crText;
     m_crText = crColor;
     return old;
 }
 
-int CDC::SetBkMode(int nBkMode)
-{
+int CDC::SetBkMode(int nBkMode) {
     int old = m_nBkMode;
     m_nBkMode = nBkMode == TRANSPARENT ? TRANSPARENT : OPAQUE;
     return old;
 }
 
-CFont* CDC::SelectObject(CFont* pFont)
-{
+CFont* CDC::SelectObject(CFont* pFont) {
     CFont* pOld = m_pSelected;
     if (!pFont) {
         m_pSelected = nullptr;
@@ -229,8 +216,7 @@ CFont* CDC::SelectObject(CFont* pFont)
     return pOld;
 }
 
-BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const
-{
+BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const {
     if (!lpMetrics) return FALSE;
     QFontMetrics fm(m_font, m_pPainter->device());
     int nPixels = QFontInfo(m_font).pixelSize();
@@ -244,25 +230,21 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const
     return TRUE;
 }
 
-CSize CDC::GetTextExtent(const char* lpszString, int nCount) const
-{
+CSize CDC::GetTextExtent(const char* lpszString, int nCount) const {
     QFontMetrics fm(m_font, m_pPainter->device());
     QString text = AfxDecodeCp932(std::string_view(lpszString, static_cast<size_t>(std::max(0, nCount))));
     return CSize(fm.horizontalAdvance(text), fm.height());
 }
 
-BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount)
-{
+BOOL CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
     return TextOut(x, y, std::string_view(lpszString, static_cast<size_t>(std::max(0, nCount))));
 }
 
-BOOL CDC::TextOut(int x, int y, const CString& str)
-{
+BOOL CDC::TextOut(int x, int y, const CString& str) {
     return TextOut(x, y, str.View());
 }
 
-BOOL CDC::TextOut(int x, int y, std::string_view bytes)
-{
+BOOL CDC::TextOut(int x, int y, std::string_view bytes) {
     int devX = Clamp(static_cast<long long>(x) + m_ptViewportOrg.x);
     int devY = Clamp(static_cast<long long>(y) + m_ptViewportOrg.y);
     QFontMetrics fm(m_font, m_pPainter->device());
@@ -273,7 +255,8 @@ BOOL CDC::TextOut(int x, int y, std::string_view bytes)
     // Every character drawn takes at least a pixel and at most two bytes: more than that cannot
     // reach the right edge, so a long line is not decoded beyond it.
     long long nVisible = 2LL * (static_cast<long long>(nDeviceWidth) - devX) + 8;
-    if (bytes.size() > static_cast<unsigned long long>(nVisible)) bytes = bytes.substr(0, static_cast<size_t>(nVisible));
+    if (bytes.size() > static_cast<unsigned long long>(nVisible))
+        bytes = bytes.substr(0, static_cast<size_t>(nVisible));
     QString text = AfxDecodeCp932(bytes);
     if (m_nBkMode == OPAQUE) {
         int nWidth = fm.horizontalAdvance(text);
@@ -284,8 +267,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view bytes)
     return TRUE;
 }
 
-int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nFormat)
-{
+int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     if (!lpszString || !lpRect) return 0;
     size_t n = nCount < 0 ? std::strlen(lpszString) : static_cast<size_t>(nCount);
     QString text = AfxDecodeCp932(std::string_view(lpszString, n));
@@ -293,14 +275,20 @@ int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nForma
              Clamp(static_cast<long long>(lpRect->top) + m_ptViewportOrg.y), lpRect->right - lpRect->left,
              lpRect->bottom - lpRect->top);
     int flags = 0;
-    if (nFormat & DT_CENTER) flags |= Qt::AlignHCenter;
-    else if (nFormat & DT_RIGHT) flags |= Qt::AlignRight;
-    else flags |= Qt::AlignLeft;
+    if (nFormat & DT_CENTER)
+        flags |= Qt::AlignHCenter;
+    else if (nFormat & DT_RIGHT)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
     if (nFormat & DT_SINGLELINE) {
         flags |= Qt::TextSingleLine;
-        if (nFormat & DT_VCENTER) flags |= Qt::AlignVCenter;
-        else if (nFormat & DT_BOTTOM) flags |= Qt::AlignBottom;
-        else flags |= Qt::AlignTop;
+        if (nFormat & DT_VCENTER)
+            flags |= Qt::AlignVCenter;
+        else if (nFormat & DT_BOTTOM)
+            flags |= Qt::AlignBottom;
+        else
+            flags |= Qt::AlignTop;
     } else {
         flags |= Qt::AlignTop | Qt::TextWordWrap;
     }
@@ -311,39 +299,33 @@ int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nForma
     return bounds.height();
 }
 
-int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
-{
+int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
     return DrawText(str.GetString(), str.GetLength(), lpRect, nFormat);
 }
 
-void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
-{
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
     FillSolidRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, clr);
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
-{
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
     m_pPainter->fillRect(QRect(Clamp(static_cast<long long>(x) + m_ptViewportOrg.x),
                                Clamp(static_cast<long long>(y) + m_ptViewportOrg.y), cx, cy),
                          ColorrefToQColor(clr));
 }
 
-int CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
-{
+int CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
     if (!lpRect || !pBrush) return 0;
     FillSolidRect(lpRect, pBrush->GetColor());
     return 1;
 }
 
-CPoint CDC::SetViewportOrg(int x, int y)
-{
+CPoint CDC::SetViewportOrg(int x, int y) {
     CPoint old = m_ptViewportOrg;
     m_ptViewportOrg = CPoint(x, y);
     return old;
 }
 
-int CDC::GetClipBox(LPRECT lpRect) const
-{
+int CDC::GetClipBox(LPRECT lpRect) const {
     QPaintDevice* pDevice = m_pPainter->device();
     QRect rc = pDevice ? QRect(0, 0, pDevice->width(), pDevice->height()) : QRect();
     if (m_pPainter->hasClipping()) rc = rc.intersected(m_pPainter->clipBoundingRect().toAlignedRect());

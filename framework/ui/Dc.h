@@ -67,7 +67,7 @@ public:
     COLORREF GetBkColor() const { return m_crBk; }
     COLORREF SetTextColor(COLORREF crColor);
     COLORREF GetTextColor() const { return m_crText; }
-    int SetBkMode(int nBkMode);   // OPAQUE or TRANSPARENT
+    int SetBkMode(int nBkMode); // OPAQUE or TRANSPARENT
     int GetBkMode() const { return m_nBkMode; }
 
     // Selects a font (null: the default font again; one not created: no change); returns the

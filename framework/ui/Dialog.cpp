@@ -27,20 +27,21 @@ public:
 
     CDialog* Dialog() const { return dynamic_cast<CDialog*>(AfxWndFromWidget(this)); }
 
-    void accept() override
-    {
-        if (CDialog* p = Dialog()) p->OnButtonClicked(IDOK);
-        else QDialog::accept();
+    void accept() override {
+        if (CDialog* p = Dialog())
+            p->OnButtonClicked(IDOK);
+        else
+            QDialog::accept();
     }
-    void reject() override
-    {
-        if (CDialog* p = Dialog()) p->OnButtonClicked(IDCANCEL);
-        else QDialog::reject();
+    void reject() override {
+        if (CDialog* p = Dialog())
+            p->OnButtonClicked(IDCANCEL);
+        else
+            QDialog::reject();
     }
 };
 
-int Scale(int n, double dUnit)
-{
+int Scale(int n, double dUnit) {
     return static_cast<int>(std::lround(n * dUnit));
 }
 } // namespace
@@ -51,26 +52,23 @@ IMPLEMENT_DYNAMIC(CButton, CWnd)
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
-CDialog::~CDialog()
-{
+CDialog::~CDialog() {
     delete m_pDialogFont;
 }
 
-QDialog* CDialog::GetDialog() const
-{
+QDialog* CDialog::GetDialog() const {
     return qobject_cast<QDialog*>(GetWidget());
 }
 
-const QFont& CDialog::GetDialogFont() const
-{
+const QFont& CDialog::GetDialogFont() const {
     static const QFont s_default;
     return m_pDialogFont ? *m_pDialogFont : s_default;
 }
 
-void CDialog::DialogUnitsForFont(const QFont& font, double* pdPixelsX, double* pdPixelsY)
-{
+void CDialog::DialogUnitsForFont(const QFont& font, double* pdPixelsX, double* pdPixelsY) {
     QFontMetricsF fm(font);
-    double dAverage = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    double dAverage =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
     // A full-width character is two cells wide in the templates' reckoning; in many fonts it is
     // wider than two average Latin letters, and the Japanese captions must still fit.
     double dWide = fm.horizontalAdvance(QString(QChar(0x3042))) / 2.0;
@@ -80,26 +78,26 @@ void CDialog::DialogUnitsForFont(const QFont& font, double* pdPixelsX, double* p
     *pdPixelsY = dBaseY / 8.0;
 }
 
-void CDialog::MapDialogRect(LPRECT lpRect) const
-{
+void CDialog::MapDialogRect(LPRECT lpRect) const {
     lpRect->left = Scale(lpRect->left, m_dUnitX);
     lpRect->right = Scale(lpRect->right, m_dUnitX);
     lpRect->top = Scale(lpRect->top, m_dUnitY);
     lpRect->bottom = Scale(lpRect->bottom, m_dUnitY);
 }
 
-void CDialog::Build()
-{
+void CDialog::Build() {
     const CDialogTemplateDef* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
     QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
     auto* pDialog = new CDialogWidget(pParent);
     SetOwnedWidget(pDialog);
-    pDialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    pDialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
     pDialog->setWindowTitle(QString::fromUtf8(pTemplate->pszCaption ? pTemplate->pszCaption : ""));
 
     QFont font;
     QString face = QString::fromUtf8(pTemplate->pszFontFace ? pTemplate->pszFontFace : "");
-    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive)) font.setFamily(face);
+    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+        font.setFamily(face);
     if (pTemplate->nPointSize > 0) font.setPointSize(pTemplate->nPointSize);
     delete m_pDialogFont;
     m_pDialogFont = new QFont(font);
@@ -160,7 +158,7 @@ void CDialog::Build()
             pLabel->setTextFormat(Qt::PlainText);
             Qt::Alignment align = ctl.kind == CtlKind::StaticCenter  ? Qt::AlignHCenter
                                   : ctl.kind == CtlKind::StaticRight ? Qt::AlignRight
-                                                                      : Qt::AlignLeft;
+                                                                     : Qt::AlignLeft;
             pLabel->setAlignment(align | Qt::AlignTop);
             pControl = pLabel;
             break;
@@ -172,24 +170,30 @@ void CDialog::Build()
             pControl = pLabel;
             break;
         }
-        case CtlKind::Edit: pControl = new QLineEdit(text, pDialog); break;
+        case CtlKind::Edit:
+            pControl = new QLineEdit(text, pDialog);
+            break;
         }
         pControl->setProperty(kIdProperty, ctl.nID);
-        pControl->setGeometry(Scale(ctl.x, m_dUnitX), Scale(ctl.y, m_dUnitY), Scale(ctl.cx, m_dUnitX), Scale(ctl.cy, m_dUnitY));
+        pControl->setGeometry(Scale(ctl.x, m_dUnitX), Scale(ctl.y, m_dUnitY), Scale(ctl.cx, m_dUnitX),
+                              Scale(ctl.cy, m_dUnitY));
         if (ctl.dwStyle & WS_DISABLED) pControl->setEnabled(false);
         bool bButton = ctl.kind == CtlKind::PushButton || ctl.kind == CtlKind::DefPushButton ||
-                       ctl.kind == CtlKind::AutoCheckBox || ctl.kind == CtlKind::AutoRadio || ctl.kind == CtlKind::Edit;
-        if (bButton && !(ctl.dwStyle & WS_TABSTOP) && ctl.kind != CtlKind::AutoRadio) pControl->setFocusPolicy(Qt::ClickFocus);
-        if (!pFirstTabStop && (ctl.dwStyle & WS_TABSTOP) && !(ctl.dwStyle & WS_DISABLED)) pFirstTabStop = pControl;
+                       ctl.kind == CtlKind::AutoCheckBox || ctl.kind == CtlKind::AutoRadio ||
+                       ctl.kind == CtlKind::Edit;
+        if (bButton && !(ctl.dwStyle & WS_TABSTOP) && ctl.kind != CtlKind::AutoRadio)
+            pControl->setFocusPolicy(Qt::ClickFocus);
+        if (!pFirstTabStop && (ctl.dwStyle & WS_TABSTOP) && !(ctl.dwStyle & WS_DISABLED))
+            pFirstTabStop = pControl;
     }
     // Group boxes are frames drawn behind the controls they surround.
-    for (QWidget* pBox : groupBoxes) pBox->lower();
+    for (QWidget* pBox : groupBoxes)
+        pBox->lower();
     pDialog->setFixedSize(Scale(pTemplate->cx, m_dUnitX), Scale(pTemplate->cy, m_dUnitY));
     if (pFirstTabStop) pFirstTabStop->setFocus();
 }
 
-INT_PTR CDialog::DoModal()
-{
+INT_PTR CDialog::DoModal() {
     if (!AfxFindDialogTemplate(m_nIDTemplate)) return -1;
     Build();
     QDialog* pDialog = GetDialog();
@@ -208,40 +212,34 @@ INT_PTR CDialog::DoModal()
     return nResult;
 }
 
-BOOL CDialog::OnInitDialog()
-{
+BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;
 }
 
-void CDialog::OnOK()
-{
+void CDialog::OnOK() {
     if (!UpdateData(TRUE)) return;
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
+void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
     DoDataExchange(&dx);
     return dx.m_bFailed ? FALSE : TRUE;
 }
 
-void CDialog::EndDialog(int nResult)
-{
+void CDialog::EndDialog(int nResult) {
     m_nResult = nResult;
     if (QDialog* pDialog = GetDialog()) pDialog->done(nResult);
 }
 
-void CDialog::OnButtonClicked(int nID)
-{
+void CDialog::OnButtonClicked(int nID) {
     try {
         if (const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AfxMsgKind::Clicked, static_cast<UINT>(nID))) {
             CallMessageEntry(pEntry, static_cast<UINT>(nID), nullptr);
@@ -255,8 +253,7 @@ void CDialog::OnButtonClicked(int nID)
     }
 }
 
-std::vector<int> CDialog::GetRadioGroup(int nIDC) const
-{
+std::vector<int> CDialog::GetRadioGroup(int nIDC) const {
     std::vector<int> ids;
     const CDialogTemplateDef* pTemplate = AfxFindDialogTemplate(m_nIDTemplate);
     if (!pTemplate) return ids;
@@ -275,8 +272,7 @@ std::vector<int> CDialog::GetRadioGroup(int nIDC) const
     return ids;
 }
 
-int CButton::GetCheck() const
-{
+int CButton::GetCheck() const {
     auto* pButton = qobject_cast<QAbstractButton*>(GetWidget());
     if (auto* pCheck = qobject_cast<QCheckBox*>(pButton)) {
         return pCheck->checkState() == Qt::Checked ? 1 : pCheck->checkState() == Qt::PartiallyChecked ? 2 : 0;
@@ -284,13 +280,12 @@ int CButton::GetCheck() const
     return pButton && pButton->isChecked() ? 1 : 0;
 }
 
-void CButton::SetCheck(int nCheck)
-{
-    if (CWnd* pParent = GetParent(); pParent && GetDlgCtrlID()) pParent->CheckDlgButton(GetDlgCtrlID(), static_cast<UINT>(nCheck));
+void CButton::SetCheck(int nCheck) {
+    if (CWnd* pParent = GetParent(); pParent && GetDlgCtrlID())
+        pParent->CheckDlgButton(GetDlgCtrlID(), static_cast<UINT>(nCheck));
 }
 
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
-{
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.GetWidget()) return;
     CWnd* pItem = pDX->m_pDlgWnd->GetDlgItem(nIDC);
     QWidget* pWidget = pItem ? pItem->GetWidget() : nullptr;
@@ -302,8 +297,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
     rControl.SetDlgCtrlID(nIDC);
 }
 
-void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
-{
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
     std::vector<int> ids = pDX->m_pDlgWnd->GetRadioGroup(nIDC);
     if (pDX->m_bSaveAndValidate) {
         value = -1;
@@ -319,8 +313,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
     }
 }
 
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
-{
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     if (pDX->m_bSaveAndValidate) {
         value = static_cast<int>(pDX->m_pDlgWnd->IsDlgButtonChecked(nIDC));
     } else {

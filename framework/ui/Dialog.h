@@ -17,8 +17,9 @@ class CDialog;
 // The direction of one data exchange.
 class CDataExchange {
 public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-    BOOL m_bSaveAndValidate;   // TRUE: controls → members; FALSE: members → controls
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    BOOL m_bSaveAndValidate; // TRUE: controls → members; FALSE: members → controls
     CDialog* m_pDlgWnd;
     // Stops the exchange (UpdateData returns FALSE).
     void Fail() { m_bFailed = true; }

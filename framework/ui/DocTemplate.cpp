@@ -16,15 +16,13 @@
 
 namespace {
 // Never destroyed: templates may be closed from exit handlers that run after static destructors.
-std::vector<CDocTemplate*>& AllTemplates()
-{
+std::vector<CDocTemplate*>& AllTemplates() {
     static auto* s_pTemplates = new std::vector<CDocTemplate*>;
     return *s_pTemplates;
 }
 } // namespace
 
-BOOL AfxIsLiveDocument(const CDocument* pDoc)
-{
+BOOL AfxIsLiveDocument(const CDocument* pDoc) {
     for (CDocTemplate* pTemplate : AllTemplates()) {
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
             if (pTemplate->GetNextDoc(pos) == pDoc) return TRUE;
@@ -33,8 +31,7 @@ BOOL AfxIsLiveDocument(const CDocument* pDoc)
     return FALSE;
 }
 
-BOOL AfxIsAnyDocumentWalked()
-{
+BOOL AfxIsAnyDocumentWalked() {
     for (CDocTemplate* pTemplate : AllTemplates()) {
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
             if (pTemplate->GetNextDoc(pos)->IsBeingWalked()) return TRUE;
@@ -48,23 +45,22 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                            const CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
-{
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {
     AllTemplates().push_back(this);
 }
 
-CDocTemplate::~CDocTemplate()
-{
+CDocTemplate::~CDocTemplate() {
     CloseAllDocuments(TRUE);
     // Documents a walk kept open go now: the program is ending.
     std::vector<CDocument*> docs = m_docList;
-    for (CDocument* pDoc : docs) delete pDoc;
+    for (CDocument* pDoc : docs)
+        delete pDoc;
     auto& all = AllTemplates();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
-{
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
     QStringList fields = AfxLoadString(m_nIDResource).split(QLatin1Char('\n'));
     QString field = static_cast<qsizetype>(index) < fields.size() ? fields[index] : QString();
     QByteArray utf8 = field.toUtf8();
@@ -72,13 +68,11 @@ BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
     return !rString.IsEmpty();
 }
 
-POSITION CDocTemplate::GetFirstDocPosition() const
-{
+POSITION CDocTemplate::GetFirstDocPosition() const {
     return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
 }
 
-CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const
-{
+CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const {
     auto index = reinterpret_cast<std::uintptr_t>(rPos) - 1;
     if (index >= m_docList.size()) {
         rPos = nullptr;
@@ -88,20 +82,17 @@ CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const
     return m_docList[index];
 }
 
-void CDocTemplate::AddDocument(CDocument* pDoc)
-{
+void CDocTemplate::AddDocument(CDocument* pDoc) {
     if (std::find(m_docList.begin(), m_docList.end(), pDoc) == m_docList.end()) m_docList.push_back(pDoc);
     pDoc->m_pDocTemplate = this;
 }
 
-void CDocTemplate::RemoveDocument(CDocument* pDoc)
-{
+void CDocTemplate::RemoveDocument(CDocument* pDoc) {
     m_docList.erase(std::remove(m_docList.begin(), m_docList.end(), pDoc), m_docList.end());
     pDoc->m_pDocTemplate = nullptr;
 }
 
-CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible)
-{
+CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {
     auto* pDoc = dynamic_cast<CDocument*>(m_pDocClass ? m_pDocClass->CreateObject() : nullptr);
     if (!pDoc) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
@@ -139,8 +130,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVi
     return pDoc;
 }
 
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*)
-{
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*) {
     auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainFrame());
     if (!pMain || !m_pFrameClass || !m_pViewClass) return nullptr;
     auto* pFrame = dynamic_cast<CMDIChildWnd*>(m_pFrameClass->CreateObject());
@@ -159,8 +149,7 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*)
     return pFrame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeVisible)
-{
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeVisible) {
     auto* pChild = dynamic_cast<CMDIChildWnd*>(pFrame);
     if (!pChild) return;
     // The view is ready (font, extent) before its first paint.
@@ -168,16 +157,17 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeV
     if (bMakeVisible) {
         QMdiSubWindow* pSub = pChild->GetSubWindow();
         QMdiSubWindow* pActive = pSub->mdiArea() ? pSub->mdiArea()->activeSubWindow() : nullptr;
-        if (pActive && pActive != pSub && pActive->isMaximized()) pSub->showMaximized();
-        else pSub->show();
+        if (pActive && pActive != pSub && pActive->isMaximized())
+            pSub->showMaximized();
+        else
+            pSub->show();
         pChild->MDIActivate();
     }
     AfxUpdateDocumentTitles(pChild->GetActiveDocument());
     AfxRequestCommandUpdate();
 }
 
-BOOL CDocTemplate::SaveAllModified()
-{
+BOOL CDocTemplate::SaveAllModified() {
     std::vector<CDocument*> docs = m_docList;
     for (CDocument* pDoc : docs) {
         if (AfxIsLiveDocument(pDoc) && !pDoc->SaveModified()) return FALSE;
@@ -185,8 +175,7 @@ BOOL CDocTemplate::SaveAllModified()
     return TRUE;
 }
 
-void CDocTemplate::CloseAllDocuments(BOOL)
-{
+void CDocTemplate::CloseAllDocuments(BOOL) {
     std::vector<CDocument*> docs = m_docList;
     for (CDocument* pDoc : docs) {
         if (AfxIsLiveDocument(pDoc)) pDoc->OnCloseDocument();

@@ -20,8 +20,15 @@ public:
                  const CRuntimeClass* pViewClass);
     ~CDocTemplate() override;
 
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId,
-                          regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
     // One field of the document string (UTF-8); FALSE when it is empty.
     BOOL GetDocString(CString& rString, DocStringIndex index) const;
     UINT GetResourceID() const { return m_nIDResource; }

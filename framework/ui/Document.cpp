@@ -28,46 +28,39 @@ std::vector<UINT> g_listChangingCommands;
 // destroyed, as documents may be closed from exit handlers.
 auto& g_pending = *new std::vector<std::pair<CDocument*, std::function<void()>>>;
 
-CString ToCString(const QString& text)
-{
+CString ToCString(const QString& text) {
     QByteArray utf8 = text.toUtf8();
     return CString(utf8.constData(), static_cast<int>(utf8.size()));
 }
 
-void ReportFileError(UINT nIDPrompt, const char* pszDefault, const QString& path, const QString& reason)
-{
+void ReportFileError(UINT nIDPrompt, const char* pszDefault, const QString& path, const QString& reason) {
     QString text = AfxLoadString(nIDPrompt, pszDefault).arg(QDir::toNativeSeparators(path), reason);
     AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-QString ErrnoText(int nError)
-{
+QString ErrnoText(int nError) {
     return QString::fromLocal8Bit(std::strerror(nError));
 }
 
-QString ArchiveErrorText(const CArchiveException& e)
-{
+QString ArchiveErrorText(const CArchiveException& e) {
     return e.m_lOsError ? ErrnoText(e.m_lOsError) : QString::fromUtf8(e.what());
 }
 
-void QueueAfterWalk(CDocument* pDoc, std::function<void()> action)
-{
+void QueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
     g_pending.emplace_back(pDoc, std::move(action));
 }
 } // namespace
 
-void AfxSetListChangingCommands(std::initializer_list<UINT> ids)
-{
+void AfxSetListChangingCommands(std::initializer_list<UINT> ids) {
     g_listChangingCommands.assign(ids.begin(), ids.end());
 }
 
-BOOL AfxIsListChangingCommand(UINT nID)
-{
-    return std::find(g_listChangingCommands.begin(), g_listChangingCommands.end(), nID) != g_listChangingCommands.end();
+BOOL AfxIsListChangingCommand(UINT nID) {
+    return std::find(g_listChangingCommands.begin(), g_listChangingCommands.end(), nID) !=
+           g_listChangingCommands.end();
 }
 
-void AfxRunPendingCloses()
-{
+void AfxRunPendingCloses() {
     // Each action re-checks its own conditions, so it may queue itself again.
     auto pending = std::move(g_pending);
     g_pending.clear();
@@ -82,37 +75,35 @@ void AfxRunPendingCloses()
 }
 
 // Used by frames and the application: closing waits while the document is walked.
-void AfxQueueAfterWalk(CDocument* pDoc, std::function<void()> action)
-{
+void AfxQueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
     QueueAfterWalk(pDoc, std::move(action));
 }
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
-    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
-    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
-    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
 
 CDocument::CDocument() = default;
 
-CDocument::~CDocument()
-{
-    for (CView* pView : m_views) pView->m_pDocument = nullptr;
+CDocument::~CDocument() {
+    for (CView* pView : m_views)
+        pView->m_pDocument = nullptr;
     if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
-    g_pending.erase(std::remove_if(g_pending.begin(), g_pending.end(), [this](const auto& p) { return p.first == this; }),
-                    g_pending.end());
+    g_pending.erase(
+        std::remove_if(g_pending.begin(), g_pending.end(), [this](const auto& p) { return p.first == this; }),
+        g_pending.end());
 }
 
-void CDocument::SetTitle(const char* lpszTitle)
-{
+void CDocument::SetTitle(const char* lpszTitle) {
     m_strTitle = lpszTitle ? lpszTitle : "";
     AfxUpdateDocumentTitles(this);
 }
 
-void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
-{
+void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU) {
     QFileInfo info(QString::fromUtf8(lpszPathName ? lpszPathName : ""));
     m_strPathName = ToCString(info.absoluteFilePath());
     SetTitle(ToCString(info.fileName()).GetString());
@@ -121,19 +112,16 @@ void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
     }
 }
 
-void CDocument::SetModifiedFlag(BOOL bModified)
-{
+void CDocument::SetModifiedFlag(BOOL bModified) {
     m_bModified = bModified ? TRUE : FALSE;
     AfxRequestCommandUpdate();
 }
 
-POSITION CDocument::GetFirstViewPosition() const
-{
+POSITION CDocument::GetFirstViewPosition() const {
     return m_views.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
 }
 
-CView* CDocument::GetNextView(POSITION& rPosition) const
-{
+CView* CDocument::GetNextView(POSITION& rPosition) const {
     auto index = reinterpret_cast<std::uintptr_t>(rPosition) - 1;
     if (index >= m_views.size()) {
         rPosition = nullptr;
@@ -143,8 +131,7 @@ CView* CDocument::GetNextView(POSITION& rPosition) const
     return m_views[index];
 }
 
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
-{
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
     // A view's OnUpdate may not add or remove views, but copy the list all the same.
     std::vector<CView*> views = m_views;
     for (CView* pView : views) {
@@ -153,16 +140,14 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
     AfxRequestCommandUpdate();
 }
 
-void CDocument::AddView(CView* pView)
-{
+void CDocument::AddView(CView* pView) {
     if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end()) return;
     m_views.push_back(pView);
     pView->m_pDocument = this;
     AfxUpdateDocumentTitles(this);
 }
 
-void CDocument::RemoveView(CView* pView)
-{
+void CDocument::RemoveView(CView* pView) {
     auto it = std::find(m_views.begin(), m_views.end(), pView);
     if (it == m_views.end()) return;
     m_views.erase(it);
@@ -170,16 +155,14 @@ void CDocument::RemoveView(CView* pView)
     AfxUpdateDocumentTitles(this);
 }
 
-BOOL CDocument::OnNewDocument()
-{
+BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.Empty();
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
-BOOL CDocument::OnOpenDocument(const char* lpszPathName)
-{
+BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
     QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
     int fd = ::open(lpszPathName ? lpszPathName : "", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -213,17 +196,17 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName)
     return TRUE;
 }
 
-BOOL CDocument::OnSaveDocument(const char* lpszPathName)
-{
+BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
     QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
     // Saving through a link replaces the file it points to, not the link.
     QFileInfo info(path);
     QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
-                                                                            : info.absoluteFilePath();
+                                                                             : info.absoluteFilePath();
     QFileInfo targetInfo(target);
     QByteArray targetBytes = target.toUtf8();
-    QByteArray temp = (targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                       QStringLiteral(".XXXXXX")).toUtf8();
+    QByteArray temp =
+        (targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"))
+            .toUtf8();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path, ErrnoText(errno));
@@ -232,7 +215,8 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName)
     auto fail = [&](int nError, const QString& reason) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.constData());
-        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path, reason.isEmpty() ? ErrnoText(nError) : reason);
+        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path,
+                        reason.isEmpty() ? ErrnoText(nError) : reason);
         return FALSE;
     };
     // The new file gets the old one's permissions, or the usual ones for a new file.
@@ -266,8 +250,7 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName)
     return TRUE;
 }
 
-void CDocument::OnCloseDocument()
-{
+void CDocument::OnCloseDocument() {
     if (IsBeingWalked()) {
         m_bClosePending = true;
         QueueAfterWalk(this, [this] {
@@ -280,9 +263,11 @@ void CDocument::OnCloseDocument()
     std::vector<CFrameWnd*> frames;
     for (CView* pView : m_views) {
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end()) frames.push_back(pFrame);
+        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+            frames.push_back(pFrame);
     }
-    for (CFrameWnd* pFrame : frames) AfxDestroyFrame(pFrame);
+    for (CFrameWnd* pFrame : frames)
+        AfxDestroyFrame(pFrame);
     DeleteContents();
     delete this;
     AfxRequestCommandUpdate();
@@ -290,19 +275,20 @@ void CDocument::OnCloseDocument()
 
 void CDocument::Serialize(CArchive&) {}
 
-BOOL CDocument::SaveModified()
-{
+BOOL CDocument::SaveModified() {
     if (!IsModified()) return TRUE;
     QString text = AfxLoadString(AFX_IDP_ASK_TO_SAVE).arg(QString::fromUtf8(m_strTitle.GetString()));
     switch (AfxMessageBox(text.toUtf8().constData(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES: return DoFileSave();
-    case IDNO: return TRUE;
-    default: return FALSE;
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
-BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
-{
+BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace) {
     CString newName = lpszPathName ? lpszPathName : "";
     if (newName.IsEmpty()) {
         CWnd* pMain = AfxGetMainWnd();
@@ -311,7 +297,8 @@ BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(AfxLoadString(AFX_IDS_ALLFILTER));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        QString initial = QString::fromUtf8(m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
+        QString initial =
+            QString::fromUtf8(m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
         dialog.selectFile(initial);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
         newName = ToCString(dialog.selectedFiles().front());
@@ -321,31 +308,26 @@ BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
     return TRUE;
 }
 
-BOOL CDocument::DoFileSave()
-{
+BOOL CDocument::DoFileSave() {
     return DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.GetString());
 }
 
-BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
-{
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame) {
     for (CView* pView : m_views) {
-        if (pView->GetParentFrame() != pFrame) return TRUE;   // another window stays open
+        if (pView->GetParentFrame() != pFrame) return TRUE; // another window stays open
     }
     return SaveModified();
 }
 
-void CDocument::OnFileSave()
-{
+void CDocument::OnFileSave() {
     DoFileSave();
 }
 
-void CDocument::OnFileSaveAs()
-{
+void CDocument::OnFileSaveAs() {
     DoSave(nullptr);
 }
 
-void CDocument::OnFileClose()
-{
+void CDocument::OnFileClose() {
     if (IsBeingWalked()) {
         if (!m_bClosePending) {
             m_bClosePending = true;
@@ -360,21 +342,18 @@ void CDocument::OnFileClose()
     OnCloseDocument();
 }
 
-void CDocument::EndWalk()
-{
+void CDocument::EndWalk() {
     if (--m_nWalks > 0) return;
     AfxRequestCommandUpdate();
     if (!g_pending.empty()) QTimer::singleShot(0, [] { AfxRunPendingCloses(); });
 }
 
-CListWalkGuard::CListWalkGuard(CDocument* pDoc) : m_pDoc(pDoc)
-{
+CListWalkGuard::CListWalkGuard(CDocument* pDoc) : m_pDoc(pDoc) {
     if (!m_pDoc) return;
     ++m_pDoc->m_nWalks;
     AfxRequestCommandUpdate();
 }
 
-CListWalkGuard::~CListWalkGuard()
-{
+CListWalkGuard::~CListWalkGuard() {
     if (m_pDoc) m_pDoc->EndWalk();
 }

@@ -85,7 +85,7 @@ private:
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_views;
     int m_nWalks = 0;
-    bool m_bClosePending = false;   // a close waits for the walk to end
+    bool m_bClosePending = false; // a close waits for the walk to end
 };
 
 // Marks a document as being walked by a loop that pumps messages (PumpOneMessage) for as long as

@@ -10,7 +10,7 @@ class CWnd;
 
 constexpr DWORD CF_SCREENFONTS = 0x1;
 constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x40;
-constexpr DWORD CF_EFFECTS = 0x100;   // underline and strike-out offered; no colour is kept
+constexpr DWORD CF_EFFECTS = 0x100; // underline and strike-out offered; no colour is kept
 
 class CFontDialog {
 public:
@@ -23,8 +23,8 @@ public:
     void GetCurrentFont(LOGFONT* lplf) const { *lplf = *m_pLogFont; }
 
 private:
-    LOGFONT m_lf{};         // used when the caller gave no LOGFONT
-    LOGFONT* m_pLogFont;    // where the choice goes
+    LOGFONT m_lf{};      // used when the caller gave no LOGFONT
+    LOGFONT* m_pLogFont; // where the choice goes
     DWORD m_dwFlags;
     CWnd* m_pParentWnd;
 };

@@ -33,17 +33,16 @@ constexpr const char* kMruMenuProperty = "_afxMruMenu";
 constexpr const char* kWindowMenuProperty = "_afxWindowMenu";
 constexpr const char* kWindowListProperty = "_afxWindowList";
 
-UINT CommandOf(const QAction* pAction)
-{
+UINT CommandOf(const QAction* pAction) {
     QVariant v = pAction ? pAction->property(kCommandProperty) : QVariant();
     return v.isValid() ? v.toUInt() : 0;
 }
 
 // The first caption that any menu gives the command: its menu resource first.
-const char* FindCaption(const std::vector<CMenuItemDef>& items, UINT nID)
-{
+const char* FindCaption(const std::vector<CMenuItemDef>& items, UINT nID) {
     for (const CMenuItemDef& item : items) {
-        if (item.kind == CMenuItemDef::Kind::Command && item.nID == nID && !item.bGrayed) return item.pszCaption;
+        if (item.kind == CMenuItemDef::Kind::Command && item.nID == nID && !item.bGrayed)
+            return item.pszCaption;
         if (item.kind == CMenuItemDef::Kind::Popup) {
             if (const char* p = FindCaption(item.items, nID)) return p;
         }
@@ -51,16 +50,16 @@ const char* FindCaption(const std::vector<CMenuItemDef>& items, UINT nID)
     return nullptr;
 }
 
-void CollectCommands(const std::vector<CMenuItemDef>& items, std::vector<UINT>& ids)
-{
+void CollectCommands(const std::vector<CMenuItemDef>& items, std::vector<UINT>& ids) {
     for (const CMenuItemDef& item : items) {
-        if (item.kind == CMenuItemDef::Kind::Command) ids.push_back(item.nID);
-        else if (item.kind == CMenuItemDef::Kind::Popup) CollectCommands(item.items, ids);
+        if (item.kind == CMenuItemDef::Kind::Command)
+            ids.push_back(item.nID);
+        else if (item.kind == CMenuItemDef::Kind::Popup)
+            CollectCommands(item.items, ids);
     }
 }
 
-QString EscapeAmpersands(QString text)
-{
+QString EscapeAmpersands(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 } // namespace
@@ -73,8 +72,7 @@ public:
     CFrameWnd* m_pFrame;
 
 protected:
-    bool event(QEvent* pEvent) override
-    {
+    bool event(QEvent* pEvent) override {
         if (pEvent->type() == QEvent::StatusTip) return true;
         if (pEvent->type() == QEvent::WindowActivate) AfxRequestCommandUpdate();
         return QMainWindow::event(pEvent);
@@ -93,9 +91,9 @@ protected:
 };
 
 struct CFrameWnd::Impl {
-    std::map<UINT, QPointer<QAction>> actions;               // one shared action per command id
-    std::map<UINT, std::vector<QPointer<QAction>>> aliases;  // menu items whose caption differs
-    std::map<UINT, std::vector<QMenu*>> menuBars;            // the top-level popups of each menu resource
+    std::map<UINT, QPointer<QAction>> actions;              // one shared action per command id
+    std::map<UINT, std::vector<QPointer<QAction>>> aliases; // menu items whose caption differs
+    std::map<UINT, std::vector<QMenu*>> menuBars;           // the top-level popups of each menu resource
     UINT nCurrentMenu = 0;
     QString strTitle;
     QPointer<QWidget> pToolBar;
@@ -123,55 +121,47 @@ END_MESSAGE_MAP()
 
 // The bar toggles belong to the main frame: a child frame, which has no bars, must not answer them.
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
-    ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
-    ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
-    ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnMDIWindowCmd)
-    ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateMDIWindowCmd)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
+ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() : m_pImpl(std::make_unique<Impl>()) {}
 
-CFrameWnd::~CFrameWnd()
-{
+CFrameWnd::~CFrameWnd() {
     if (CWinApp* pApp = AfxGetWinApp(); pApp && pApp->m_pMainWnd == this) pApp->m_pMainWnd = nullptr;
 }
 
-QMainWindow* CFrameWnd::GetMainWindow() const
-{
+QMainWindow* CFrameWnd::GetMainWindow() const {
     return qobject_cast<QMainWindow*>(GetWidget());
 }
 
-CFrameWnd* CFrameWnd::GetActiveFrame()
-{
+CFrameWnd* CFrameWnd::GetActiveFrame() {
     return this;
 }
 
-CView* CFrameWnd::GetActiveView() const
-{
+CView* CFrameWnd::GetActiveView() const {
     return nullptr;
 }
 
-CDocument* CFrameWnd::GetActiveDocument() const
-{
+CDocument* CFrameWnd::GetActiveDocument() const {
     CView* pView = GetActiveView();
     return pView ? pView->GetDocument() : nullptr;
 }
 
-int CFrameWnd::OnCreate(LPCREATESTRUCT)
-{
+int CFrameWnd::OnCreate(LPCREATESTRUCT) {
     return 0;
 }
 
-QAction* CFrameWnd::GetCommandAction(UINT nID) const
-{
+QAction* CFrameWnd::GetCommandAction(UINT nID) const {
     auto it = m_pImpl->actions.find(nID);
     return it == m_pImpl->actions.end() ? nullptr : it->second.data();
 }
 
-QAction* AfxEnsureCommandAction(CFrameWnd* pFrame, UINT nID)
-{
+QAction* AfxEnsureCommandAction(CFrameWnd* pFrame, UINT nID) {
     if (QAction* p = pFrame->GetCommandAction(nID)) return p;
     QMainWindow* pMain = pFrame->GetMainWindow();
     if (!pMain || nID == 0) return nullptr;
@@ -186,15 +176,14 @@ QAction* AfxEnsureCommandAction(CFrameWnd* pFrame, UINT nID)
     pAction->setText(QString::fromUtf8(pszCaption ? pszCaption : ""));
     pAction->setIconVisibleInMenu(false);
     QObject::connect(pAction, &QAction::triggered, pMain, [pFrame, nID] { pFrame->SendCommand(nID); });
-    pMain->addAction(pAction);   // so that its keys work wherever the focus is in the window
+    pMain->addAction(pAction); // so that its keys work wherever the focus is in the window
     CFrameAccess::Of(pFrame).actions[nID] = pAction;
     return pAction;
 }
 
 // A menu item for nID: the shared action, or an alias when the caption differs or is fixed grey.
 static QAction* MenuActionFor(CFrameWnd* pFrame, const CMenuItemDef& item, QMenu* pMenu,
-                              std::map<UINT, std::vector<QPointer<QAction>>>& aliases)
-{
+                              std::map<UINT, std::vector<QPointer<QAction>>>& aliases) {
     QAction* pShared = AfxEnsureCommandAction(pFrame, item.nID);
     QString caption = QString::fromUtf8(item.pszCaption);
     if (!item.bGrayed && pShared && pShared->text() == caption) return pShared;
@@ -203,7 +192,8 @@ static QAction* MenuActionFor(CFrameWnd* pFrame, const CMenuItemDef& item, QMenu
     if (item.bGrayed) {
         pAlias->setEnabled(false);
     } else {
-        QObject::connect(pAlias, &QAction::triggered, pMenu, [pFrame, id = item.nID] { pFrame->SendCommand(id); });
+        QObject::connect(pAlias, &QAction::triggered, pMenu,
+                         [pFrame, id = item.nID] { pFrame->SendCommand(id); });
         aliases[item.nID].push_back(pAlias);
     }
     return pAlias;
@@ -212,8 +202,7 @@ static QAction* MenuActionFor(CFrameWnd* pFrame, const CMenuItemDef& item, QMenu
 static void FillMenu(CFrameWnd* pFrame, QMenu* pMenu, const std::vector<CMenuItemDef>& items,
                      std::map<UINT, std::vector<QPointer<QAction>>>& aliases);
 
-static void PrepareMenu(CFrameWnd* pFrame, QMenu* pMenu)
-{
+static void PrepareMenu(CFrameWnd* pFrame, QMenu* pMenu) {
     QObject::connect(pMenu, &QMenu::aboutToShow, pMenu, [pFrame, pMenu] {
         pFrame->UpdateCommandActions();
         if (pMenu->property(kMruMenuProperty).toBool()) {
@@ -229,8 +218,8 @@ static void PrepareMenu(CFrameWnd* pFrame, QMenu* pMenu)
                 } else {
                     pAction->setVisible(index < nFiles);
                     if (index < nFiles)
-                        pAction->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(
-                            EscapeAmpersands(QString::fromUtf8(pApp->GetRecentFileList()[index].GetString()))));
+                        pAction->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(EscapeAmpersands(
+                            QString::fromUtf8(pApp->GetRecentFileList()[index].GetString()))));
                 }
             }
         }
@@ -251,7 +240,8 @@ static void PrepareMenu(CFrameWnd* pFrame, QMenu* pMenu)
             int n = 0;
             for (QMdiSubWindow* pSub : windows) {
                 ++n;
-                auto* pAction = new QAction(QStringLiteral("&%1 %2").arg(n).arg(EscapeAmpersands(pSub->windowTitle())), pMenu);
+                auto* pAction = new QAction(
+                    QStringLiteral("&%1 %2").arg(n).arg(EscapeAmpersands(pSub->windowTitle())), pMenu);
                 pAction->setProperty(kWindowListProperty, true);
                 pAction->setCheckable(true);
                 pAction->setChecked(pSub == pArea->currentSubWindow());
@@ -276,12 +266,13 @@ static void PrepareMenu(CFrameWnd* pFrame, QMenu* pMenu)
 }
 
 static void FillMenu(CFrameWnd* pFrame, QMenu* pMenu, const std::vector<CMenuItemDef>& items,
-                     std::map<UINT, std::vector<QPointer<QAction>>>& aliases)
-{
+                     std::map<UINT, std::vector<QPointer<QAction>>>& aliases) {
     PrepareMenu(pFrame, pMenu);
     for (const CMenuItemDef& item : items) {
         switch (item.kind) {
-        case CMenuItemDef::Kind::Separator: pMenu->addSeparator(); break;
+        case CMenuItemDef::Kind::Separator:
+            pMenu->addSeparator();
+            break;
         case CMenuItemDef::Kind::Popup: {
             QMenu* pSub = pMenu->addMenu(QString::fromUtf8(item.pszCaption));
             FillMenu(pFrame, pSub, item.items, aliases);
@@ -301,7 +292,8 @@ static void FillMenu(CFrameWnd* pFrame, QMenu* pMenu, const std::vector<CMenuIte
                 }
                 break;
             }
-            if (item.nID == ID_WINDOW_NEW || item.nID == ID_WINDOW_CASCADE) pMenu->setProperty(kWindowMenuProperty, true);
+            if (item.nID == ID_WINDOW_NEW || item.nID == ID_WINDOW_CASCADE)
+                pMenu->setProperty(kWindowMenuProperty, true);
             pMenu->addAction(MenuActionFor(pFrame, item, pMenu, aliases));
             break;
         }
@@ -309,15 +301,13 @@ static void FillMenu(CFrameWnd* pFrame, QMenu* pMenu, const std::vector<CMenuIte
 }
 
 // Builds a QMenu for a popup resource item (used by CMenu for popup menus).
-QMenu* AfxBuildPopupMenu(CFrameWnd* pFrame, const std::vector<CMenuItemDef>& items, QWidget* pParent)
-{
+QMenu* AfxBuildPopupMenu(CFrameWnd* pFrame, const std::vector<CMenuItemDef>& items, QWidget* pParent) {
     auto* pMenu = new QMenu(pParent);
     FillMenu(pFrame, pMenu, items, CFrameAccess::Of(pFrame).aliases);
     return pMenu;
 }
 
-static void SetMenuBar(CFrameWnd* pFrame, CFrameAccess::Impl& impl, UINT nMenuID)
-{
+static void SetMenuBar(CFrameWnd* pFrame, CFrameAccess::Impl& impl, UINT nMenuID) {
     QMainWindow* pMain = pFrame->GetMainWindow();
     if (!pMain || impl.nCurrentMenu == nMenuID) return;
     const CMenuDef* pDef = AfxFindMenu(nMenuID);
@@ -334,12 +324,12 @@ static void SetMenuBar(CFrameWnd* pFrame, CFrameAccess::Impl& impl, UINT nMenuID
         it = impl.menuBars.emplace(nMenuID, std::move(popups)).first;
     }
     pMain->menuBar()->clear();
-    for (QMenu* pMenu : it->second) pMain->menuBar()->addMenu(pMenu);
+    for (QMenu* pMenu : it->second)
+        pMain->menuBar()->addMenu(pMenu);
     impl.nCurrentMenu = nMenuID;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*)
-{
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*) {
     m_nIDHelp = nIDResource;
     m_dwStyle = dwDefaultStyle;
     auto* pMain = new CFrameMainWindow(this);
@@ -354,7 +344,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*)
         QObject::connect(pArea, &QMdiArea::subWindowActivated, pMain, [pMDI](QMdiSubWindow* pSub) {
             CFrameAccess::Impl& impl = CFrameAccess::Of(pMDI);
             CView* pOld = nullptr;
-            if (auto* pOldChild = impl.pLastActive ? dynamic_cast<CMDIChildWnd*>(AfxWndFromWidget(impl.pLastActive)) : nullptr)
+            if (auto* pOldChild = impl.pLastActive
+                                      ? dynamic_cast<CMDIChildWnd*>(AfxWndFromWidget(impl.pLastActive))
+                                      : nullptr)
                 pOld = pOldChild->GetActiveView();
             auto* pChild = pSub ? dynamic_cast<CMDIChildWnd*>(AfxWndFromWidget(pSub)) : nullptr;
             CView* pNew = pChild ? pChild->GetActiveView() : nullptr;
@@ -372,15 +364,19 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*)
     // One action per command id of every resource, so that menus, tool bar and keys share them.
     std::vector<UINT> ids;
     if (const CResourceTables* pTables = AfxGetResources()) {
-        for (const CMenuDef& menu : pTables->menus) CollectCommands(menu.items, ids);
+        for (const CMenuDef& menu : pTables->menus)
+            CollectCommands(menu.items, ids);
         for (const CAccelTableDef& table : pTables->accelerators) {
-            for (const CAccelDef& row : table.rows) ids.push_back(row.nID);
+            for (const CAccelDef& row : table.rows)
+                ids.push_back(row.nID);
         }
     }
-    for (UINT nID : ids) AfxEnsureCommandAction(this, nID);
+    for (UINT nID : ids)
+        AfxEnsureCommandAction(this, nID);
     if (const CAccelTableDef* pAccel = AfxFindAccelerators(nIDResource)) {
         std::map<UINT, QList<QKeySequence>> keys;
-        for (const CAccelDef& row : pAccel->rows) keys[row.nID].append(QKeySequence(QString::fromUtf8(row.pszKeys)));
+        for (const CAccelDef& row : pAccel->rows)
+            keys[row.nID].append(QKeySequence(QString::fromUtf8(row.pszKeys)));
         for (auto& [nID, list] : keys) {
             QAction* pAction = AfxEnsureCommandAction(this, nID);
             pAction->setShortcuts(list);
@@ -411,8 +407,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*)
     return TRUE;
 }
 
-void CFrameMainWindow::closeEvent(QCloseEvent* pEvent)
-{
+void CFrameMainWindow::closeEvent(QCloseEvent* pEvent) {
     CWinApp* pApp = AfxGetWinApp();
     if (AfxIsAnyDocumentWalked()) {
         // Exit waits for the loop to end, then asks again.
@@ -438,8 +433,7 @@ void CFrameMainWindow::closeEvent(QCloseEvent* pEvent)
     pEvent->accept();
 }
 
-void CChildSubWindow::closeEvent(QCloseEvent* pEvent)
-{
+void CChildSubWindow::closeEvent(QCloseEvent* pEvent) {
     // The frame decides; Qt must not delete or hide the window by itself.
     pEvent->ignore();
     auto* pChild = dynamic_cast<CMDIChildWnd*>(AfxWndFromWidget(this));
@@ -450,8 +444,7 @@ void CChildSubWindow::closeEvent(QCloseEvent* pEvent)
     pChild->DestroyWindow();
 }
 
-void CFrameWnd::SetMessageText(const char* lpszText)
-{
+void CFrameWnd::SetMessageText(const char* lpszText) {
     if (!m_pImpl->pStatusBar) return;
     if (lpszText) {
         m_pImpl->pStatusBar->SetPaneText(0, lpszText);
@@ -461,8 +454,7 @@ void CFrameWnd::SetMessageText(const char* lpszText)
     }
 }
 
-void AfxRegisterControlBar(CFrameWnd* pFrame, UINT nBarID, QWidget* pBar, CStatusBar* pStatusBar)
-{
+void AfxRegisterControlBar(CFrameWnd* pFrame, UINT nBarID, QWidget* pBar, CStatusBar* pStatusBar) {
     CFrameAccess::Impl& impl = CFrameAccess::Of(pFrame);
     if (nBarID == AFX_IDW_STATUS_BAR) {
         impl.pStatusWidget = pBar;
@@ -472,53 +464,48 @@ void AfxRegisterControlBar(CFrameWnd* pFrame, UINT nBarID, QWidget* pBar, CStatu
     }
 }
 
-void CFrameWnd::ShowControlBar(UINT nBarID, BOOL bShow)
-{
+void CFrameWnd::ShowControlBar(UINT nBarID, BOOL bShow) {
     QWidget* pBar = nBarID == AFX_IDW_STATUS_BAR ? m_pImpl->pStatusWidget.data() : m_pImpl->pToolBar.data();
     if (pBar) pBar->setVisible(bShow != FALSE);
     AfxRequestCommandUpdate();
 }
 
-BOOL CFrameWnd::IsControlBarVisible(UINT nBarID) const
-{
+BOOL CFrameWnd::IsControlBarVisible(UINT nBarID) const {
     QWidget* pBar = nBarID == AFX_IDW_STATUS_BAR ? m_pImpl->pStatusWidget.data() : m_pImpl->pToolBar.data();
     return pBar && !pBar->isHidden();
 }
 
-void CFrameWnd::OnBarCheck(UINT nID)
-{
+void CFrameWnd::OnBarCheck(UINT nID) {
     ShowControlBar(nID, !IsControlBarVisible(nID));
 }
 
-void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    QWidget* pBar = pCmdUI->m_nID == ID_VIEW_STATUS_BAR ? m_pImpl->pStatusWidget.data() : m_pImpl->pToolBar.data();
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+    QWidget* pBar =
+        pCmdUI->m_nID == ID_VIEW_STATUS_BAR ? m_pImpl->pStatusWidget.data() : m_pImpl->pToolBar.data();
     pCmdUI->Enable(pBar != nullptr);
     pCmdUI->SetCheck(IsControlBarVisible(pCmdUI->m_nID) ? 1 : 0);
 }
 
-void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
-{
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     QMainWindow* pMain = GetMainWindow();
     if (!pMain) return;
     QString title = m_pImpl->strTitle;
     if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE)) {
         CFrameWnd* pActive = GetActiveFrame();
-        if (pActive && pActive != this && pActive->GetWidget()) title += QStringLiteral(" - ") + pActive->GetWidget()->windowTitle();
+        if (pActive && pActive != this && pActive->GetWidget())
+            title += QStringLiteral(" - ") + pActive->GetWidget()->windowTitle();
     }
     pMain->setWindowTitle(title);
 }
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (CView* pView = GetActiveView(); pView && pView->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
     if (DispatchOwnCmdMsg(nID, nCode, pExtra)) return TRUE;
     CWinApp* pApp = AfxGetWinApp();
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra);
 }
 
-BOOL CFrameWnd::UpdateCommand(UINT nID, CCmdUI* pCmdUI)
-{
+BOOL CFrameWnd::UpdateCommand(UINT nID, CCmdUI* pCmdUI) {
     pCmdUI->m_nID = nID;
     BOOL bFound = pCmdUI->DoUpdate(this, TRUE);
     if (pCmdUI->m_bEnabled && AfxIsListChangingCommand(nID)) {
@@ -528,8 +515,7 @@ BOOL CFrameWnd::UpdateCommand(UINT nID, CCmdUI* pCmdUI)
     return bFound;
 }
 
-BOOL CFrameWnd::SendCommand(UINT nID)
-{
+BOOL CFrameWnd::SendCommand(UINT nID) {
     CCmdUI ui(nID);
     UpdateCommand(nID, &ui);
     BOOL bHandled = FALSE;
@@ -547,8 +533,7 @@ BOOL CFrameWnd::SendCommand(UINT nID)
     return bHandled;
 }
 
-static void ApplyState(QAction* pAction, const CCmdUI& ui)
-{
+static void ApplyState(QAction* pAction, const CCmdUI& ui) {
     if (!pAction) return;
     pAction->setEnabled(ui.m_bEnabled != FALSE);
     if (ui.m_nCheck >= 0) {
@@ -557,8 +542,7 @@ static void ApplyState(QAction* pAction, const CCmdUI& ui)
     }
 }
 
-void CFrameWnd::UpdateCommandActions()
-{
+void CFrameWnd::UpdateCommandActions() {
     m_pImpl->bUpdatePending = false;
     for (auto& [nID, pAction] : m_pImpl->actions) {
         if (!pAction) continue;
@@ -568,13 +552,14 @@ void CFrameWnd::UpdateCommandActions()
         auto it = m_pImpl->aliases.find(nID);
         if (it == m_pImpl->aliases.end()) continue;
         auto& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const QPointer<QAction>& p) { return !p; }), list.end());
-        for (auto& pAlias : list) ApplyState(pAlias, ui);
+        list.erase(std::remove_if(list.begin(), list.end(), [](const QPointer<QAction>& p) { return !p; }),
+                   list.end());
+        for (auto& pAlias : list)
+            ApplyState(pAlias, ui);
     }
 }
 
-void AfxRequestCommandUpdate()
-{
+void AfxRequestCommandUpdate() {
     CFrameWnd* pFrame = AfxGetMainFrame();
     if (!pFrame || !pFrame->GetWidget() || CFrameAccess::Of(pFrame).bUpdatePending) return;
     CFrameAccess::Of(pFrame).bUpdatePending = true;
@@ -583,8 +568,7 @@ void AfxRequestCommandUpdate()
     });
 }
 
-BOOL AfxSendCommandFrom(CFrameWnd* pOwner, UINT nID)
-{
+BOOL AfxSendCommandFrom(CFrameWnd* pOwner, UINT nID) {
     CFrameWnd* pMain = AfxGetMainFrame();
     if (!pOwner || pOwner == pMain || !pMain || pMain->GetActiveFrame() == pOwner) {
         return pMain ? pMain->SendCommand(nID) : FALSE;
@@ -593,8 +577,7 @@ BOOL AfxSendCommandFrom(CFrameWnd* pOwner, UINT nID)
     struct CRoute : CCmdTarget {
         CFrameWnd* pChild;
         CFrameWnd* pMainFrame;
-        BOOL OnCmdMsg(UINT id, int nCode, void* pExtra) override
-        {
+        BOOL OnCmdMsg(UINT id, int nCode, void* pExtra) override {
             if (pChild->OnCmdMsg(id, nCode, pExtra)) return TRUE;
             return static_cast<CCmdTarget*>(pMainFrame)->OnCmdMsg(id, nCode, pExtra);
         }
@@ -618,8 +601,7 @@ BOOL AfxSendCommandFrom(CFrameWnd* pOwner, UINT nID)
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
 
-CMDIFrameWnd::~CMDIFrameWnd()
-{
+CMDIFrameWnd::~CMDIFrameWnd() {
     // Children first: their views refer to documents that may still exist.
     if (QMdiArea* pArea = GetMdiArea()) {
         for (QMdiSubWindow* pSub : pArea->subWindowList()) {
@@ -628,23 +610,21 @@ CMDIFrameWnd::~CMDIFrameWnd()
     }
 }
 
-BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd)
-{
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd) {
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd);
 }
 
-QMdiArea* CMDIFrameWnd::GetMdiArea() const
-{
+QMdiArea* CMDIFrameWnd::GetMdiArea() const {
     return CFrameAccess::Of(this).pMdiArea;
 }
 
-CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
-{
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
     QMdiArea* pArea = GetMdiArea();
     QMdiSubWindow* pSub = pArea ? pArea->currentSubWindow() : nullptr;
     if (!pSub) {
         // Before the window system has activated anything, the newest visible window counts.
-        const auto windows = pArea ? pArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow*>();
+        const auto windows =
+            pArea ? pArea->subWindowList(QMdiArea::ActivationHistoryOrder) : QList<QMdiSubWindow*>();
         for (auto it = windows.rbegin(); it != windows.rend() && !pSub; ++it) {
             if (!(*it)->isHidden()) pSub = *it;
         }
@@ -652,49 +632,48 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
     return pSub ? dynamic_cast<CMDIChildWnd*>(AfxWndFromWidget(pSub)) : nullptr;
 }
 
-CFrameWnd* CMDIFrameWnd::GetActiveFrame()
-{
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
     CMDIChildWnd* pChild = MDIGetActive();
     return pChild ? static_cast<CFrameWnd*>(pChild) : this;
 }
 
-CView* CMDIFrameWnd::GetActiveView() const
-{
+CView* CMDIFrameWnd::GetActiveView() const {
     CMDIChildWnd* pChild = MDIGetActive();
     return pChild ? pChild->GetActiveView() : nullptr;
 }
 
-CDocument* CMDIFrameWnd::GetActiveDocument() const
-{
+CDocument* CMDIFrameWnd::GetActiveDocument() const {
     CMDIChildWnd* pChild = MDIGetActive();
     return pChild ? pChild->GetActiveDocument() : nullptr;
 }
 
-BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (CMDIChildWnd* pChild = MDIGetActive(); pChild && pChild->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
     if (DispatchOwnCmdMsg(nID, nCode, pExtra)) return TRUE;
     CWinApp* pApp = AfxGetWinApp();
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra);
 }
 
-void CMDIFrameWnd::OnWindowNew()
-{
+void CMDIFrameWnd::OnWindowNew() {
     CMDIChildWnd* pActive = MDIGetActive();
     CDocument* pDoc = pActive ? pActive->GetActiveDocument() : nullptr;
     CDocTemplate* pTemplate = pDoc ? pDoc->GetDocTemplate() : nullptr;
     if (!pTemplate) return;
-    if (CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDoc, pActive)) pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
+    if (CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDoc, pActive))
+        pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
 }
 
-void CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
-{
+void CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
     QMdiArea* pArea = GetMdiArea();
     if (!pArea) return;
     switch (nID) {
-    case ID_WINDOW_CASCADE: pArea->cascadeSubWindows(); break;
+    case ID_WINDOW_CASCADE:
+        pArea->cascadeSubWindows();
+        break;
     case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_TILE_VERT: pArea->tileSubWindows(); break;
+    case ID_WINDOW_TILE_VERT:
+        pArea->tileSubWindows();
+        break;
     case ID_WINDOW_ARRANGE: {
         // Minimised windows in a row along the bottom of the area.
         int x = 0;
@@ -706,20 +685,19 @@ void CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-void CMDIFrameWnd::OnWindowList(UINT nID)
-{
+void CMDIFrameWnd::OnWindowList(UINT nID) {
     QMdiArea* pArea = GetMdiArea();
     const auto windows = pArea ? pArea->subWindowList() : QList<QMdiSubWindow*>();
     qsizetype index = static_cast<qsizetype>(nID) - AFX_IDM_FIRST_MDICHILD;
     if (index >= 0 && index < windows.size()) pArea->setActiveSubWindow(windows[index]);
 }
 
-void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
-{
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) {
     pCmdUI->Enable(MDIGetActive() != nullptr);
 }
 
@@ -727,8 +705,7 @@ void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
 
 CMDIChildWnd::CMDIChildWnd() = default;
 
-CMDIChildWnd::~CMDIChildWnd()
-{
+CMDIChildWnd::~CMDIChildWnd() {
     CView* pView = m_pView;
     m_pView = nullptr;
     delete pView;
@@ -736,8 +713,7 @@ CMDIChildWnd::~CMDIChildWnd()
     if (pSub && pSub->mdiArea()) pSub->mdiArea()->removeSubWindow(pSub);
 }
 
-BOOL CMDIChildWnd::Create(CMDIFrameWnd* pParent, CDocTemplate* pTemplate, CDocument*)
-{
+BOOL CMDIChildWnd::Create(CMDIFrameWnd* pParent, CDocTemplate* pTemplate, CDocument*) {
     QMdiArea* pArea = pParent ? pParent->GetMdiArea() : nullptr;
     if (!pArea) return FALSE;
     m_pMDIFrame = pParent;
@@ -752,13 +728,11 @@ BOOL CMDIChildWnd::Create(CMDIFrameWnd* pParent, CDocTemplate* pTemplate, CDocum
     return TRUE;
 }
 
-QMdiSubWindow* CMDIChildWnd::GetSubWindow() const
-{
+QMdiSubWindow* CMDIChildWnd::GetSubWindow() const {
     return qobject_cast<QMdiSubWindow*>(GetWidget());
 }
 
-void CMDIChildWnd::SetView(CView* pView)
-{
+void CMDIChildWnd::SetView(CView* pView) {
     m_pView = pView;
     if (QMdiSubWindow* pSub = GetSubWindow(); pSub && pView && pView->GetWidget()) {
         pSub->setWidget(pView->GetWidget());
@@ -766,30 +740,25 @@ void CMDIChildWnd::SetView(CView* pView)
     }
 }
 
-void CMDIChildWnd::MDIActivate()
-{
+void CMDIChildWnd::MDIActivate() {
     QMdiSubWindow* pSub = GetSubWindow();
     if (pSub && pSub->mdiArea()) pSub->mdiArea()->setActiveSubWindow(pSub);
 }
 
-CView* CMDIChildWnd::GetActiveView() const
-{
+CView* CMDIChildWnd::GetActiveView() const {
     return m_pView;
 }
 
-CDocument* CMDIChildWnd::GetActiveDocument() const
-{
+CDocument* CMDIChildWnd::GetActiveDocument() const {
     return m_pView ? m_pView->GetDocument() : nullptr;
 }
 
-BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (m_pView && m_pView->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
     return DispatchOwnCmdMsg(nID, nCode, pExtra);
 }
 
-void CMDIChildWnd::OnUpdateFrameTitle(BOOL)
-{
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL) {
     QMdiSubWindow* pSub = GetSubWindow();
     CDocument* pDoc = GetActiveDocument();
     if (!pSub || !pDoc) return;
@@ -798,8 +767,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL)
     pSub->setWindowTitle(title);
 }
 
-BOOL CMDIChildWnd::DestroyWindow()
-{
+BOOL CMDIChildWnd::DestroyWindow() {
     CDocument* pDoc = GetActiveDocument();
     if (pDoc && pDoc->IsBeingWalked()) {
         // The loop over this document's lists must end first; then the close is asked again.
@@ -817,32 +785,34 @@ BOOL CMDIChildWnd::DestroyWindow()
             if (pView->GetParentFrame() != this) bLast = false;
         }
     }
-    if (pDoc && bLast) pDoc->OnCloseDocument();
-    else AfxDestroyFrame(this);
+    if (pDoc && bLast)
+        pDoc->OnCloseDocument();
+    else
+        AfxDestroyFrame(this);
     return TRUE;
 }
 
-void AfxDestroyFrame(CFrameWnd* pFrame)
-{
+void AfxDestroyFrame(CFrameWnd* pFrame) {
     if (!pFrame) return;
     CDocument* pDoc = pFrame->GetActiveDocument();
     delete pFrame;
     if (pDoc && AfxIsLiveDocument(pDoc)) AfxUpdateDocumentTitles(pDoc);
     if (auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainFrame())) {
         CMDIChildWnd* pActive = pMain->MDIGetActive();
-        SetMenuBar(pMain, CFrameAccess::Of(pMain), pActive ? pActive->GetMenuID() : CFrameAccess::MenuOf(pMain));
+        SetMenuBar(pMain, CFrameAccess::Of(pMain),
+                   pActive ? pActive->GetMenuID() : CFrameAccess::MenuOf(pMain));
         pMain->OnUpdateFrameTitle(TRUE);
     }
     AfxRequestCommandUpdate();
 }
 
-void AfxUpdateDocumentTitles(CDocument* pDoc)
-{
+void AfxUpdateDocumentTitles(CDocument* pDoc) {
     if (!pDoc) return;
     std::vector<CMDIChildWnd*> frames;
     for (POSITION pos = pDoc->GetFirstViewPosition(); pos;) {
         auto* pFrame = dynamic_cast<CMDIChildWnd*>(pDoc->GetNextView(pos)->GetParentFrame());
-        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end()) frames.push_back(pFrame);
+        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+            frames.push_back(pFrame);
     }
     int n = 0;
     for (CMDIChildWnd* pFrame : frames) {

@@ -68,7 +68,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    UINT m_nIDHelp = 0;   // the resource id given to LoadFrame
+    UINT m_nIDHelp = 0; // the resource id given to LoadFrame
     DWORD m_dwStyle = 0;
 
 private:
@@ -133,7 +133,7 @@ public:
 private:
     friend struct CFrameAccess;
     CMDIFrameWnd* m_pMDIFrame = nullptr;
-    CView* m_pView = nullptr;   // owned
+    CView* m_pView = nullptr; // owned
     UINT m_nIDMenu = 0;
-    int m_nWindow = 0;          // n of "title:n"
+    int m_nWindow = 0; // n of "title:n"
 };

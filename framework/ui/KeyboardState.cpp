@@ -9,8 +9,7 @@
 #include <X11/XKBlib.h>
 #endif
 
-BOOL AfxQueryKeyboardState(AfxKeyboardState* pState)
-{
+BOOL AfxQueryKeyboardState(AfxKeyboardState* pState) {
     *pState = AfxKeyboardState{};
 #if defined(VUX_HAVE_XKB)
     auto* pApp = qGuiApp;

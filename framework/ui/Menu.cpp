@@ -11,8 +11,7 @@
 CMenu::CMenu() = default;
 CMenu::~CMenu() = default;
 
-BOOL CMenu::LoadMenu(UINT nIDResource)
-{
+BOOL CMenu::LoadMenu(UINT nIDResource) {
     const CMenuDef* pDef = AfxFindMenu(nIDResource);
     if (!pDef) return FALSE;
     m_pItems = &pDef->items;
@@ -21,8 +20,7 @@ BOOL CMenu::LoadMenu(UINT nIDResource)
     return TRUE;
 }
 
-BOOL CMenu::DestroyMenu()
-{
+BOOL CMenu::DestroyMenu() {
     BOOL bHad = m_pItems != nullptr;
     m_pItems = nullptr;
     m_pPopupDef = nullptr;
@@ -30,21 +28,18 @@ BOOL CMenu::DestroyMenu()
     return bHad;
 }
 
-int CMenu::GetMenuItemCount() const
-{
+int CMenu::GetMenuItemCount() const {
     return m_pItems ? static_cast<int>(m_pItems->size()) : -1;
 }
 
-UINT CMenu::GetMenuItemID(int nPos) const
-{
+UINT CMenu::GetMenuItemID(int nPos) const {
     if (!m_pItems || nPos < 0 || static_cast<size_t>(nPos) >= m_pItems->size()) return 0;
     const CMenuItemDef& item = (*m_pItems)[static_cast<size_t>(nPos)];
     if (item.kind == CMenuItemDef::Kind::Popup) return static_cast<UINT>(-1);
     return item.kind == CMenuItemDef::Kind::Command ? item.nID : 0;
 }
 
-CMenu* CMenu::GetSubMenu(int nPos) const
-{
+CMenu* CMenu::GetSubMenu(int nPos) const {
     if (!m_pItems || nPos < 0 || static_cast<size_t>(nPos) >= m_pItems->size()) return nullptr;
     const CMenuItemDef& item = (*m_pItems)[static_cast<size_t>(nPos)];
     if (item.kind != CMenuItemDef::Kind::Popup) return nullptr;
@@ -58,16 +53,14 @@ CMenu* CMenu::GetSubMenu(int nPos) const
     return pSub.get();
 }
 
-static void CollectActions(QMenu* pMenu, QList<QAction*>& actions)
-{
+static void CollectActions(QMenu* pMenu, QList<QAction*>& actions) {
     for (QAction* pAction : pMenu->actions()) {
         actions.append(pAction);
         if (pAction->menu()) CollectActions(pAction->menu(), actions);
     }
 }
 
-BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
-{
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
     CFrameWnd* pMain = AfxGetMainFrame();
     if (!m_pItems || !pMain) return FALSE;
     auto* pOwner = dynamic_cast<CFrameWnd*>(pWnd);
@@ -81,7 +74,8 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
     CollectActions(pMenu.get(), actions);
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     if (bHold) {
-        for (QAction* pAction : actions) blockers.push_back(std::make_unique<QSignalBlocker>(pAction));
+        for (QAction* pAction : actions)
+            blockers.push_back(std::make_unique<QSignalBlocker>(pAction));
     }
     QAction* pChosen = pMenu->exec(QPoint(x, y));
     blockers.clear();

@@ -34,7 +34,7 @@ public:
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
 
 private:
-    const CMenuItemDef* m_pPopupDef = nullptr;   // set for submenus
+    const CMenuItemDef* m_pPopupDef = nullptr; // set for submenus
     const std::vector<CMenuItemDef>* m_pItems = nullptr;
     mutable std::vector<std::unique_ptr<CMenu>> m_subMenus;
 };

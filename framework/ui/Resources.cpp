@@ -8,9 +8,7 @@
 namespace {
 const CResourceTables* g_pResources = nullptr;
 
-template <typename T>
-const T* FindById(const std::vector<T>& table, UINT nID)
-{
+template <typename T> const T* FindById(const std::vector<T>& table, UINT nID) {
     for (const T& entry : table) {
         if (entry.nID == nID) return &entry;
     }
@@ -18,8 +16,7 @@ const T* FindById(const std::vector<T>& table, UINT nID)
 }
 } // namespace
 
-CMenuItemDef CMenuItemDef::Command(UINT nID, const char* pszCaption, bool bGrayed)
-{
+CMenuItemDef CMenuItemDef::Command(UINT nID, const char* pszCaption, bool bGrayed) {
     CMenuItemDef item;
     item.kind = Kind::Command;
     item.nID = nID;
@@ -28,13 +25,11 @@ CMenuItemDef CMenuItemDef::Command(UINT nID, const char* pszCaption, bool bGraye
     return item;
 }
 
-CMenuItemDef CMenuItemDef::Separator()
-{
+CMenuItemDef CMenuItemDef::Separator() {
     return CMenuItemDef{};
 }
 
-CMenuItemDef CMenuItemDef::Popup(const char* pszCaption, std::initializer_list<CMenuItemDef> items)
-{
+CMenuItemDef CMenuItemDef::Popup(const char* pszCaption, std::initializer_list<CMenuItemDef> items) {
     CMenuItemDef item;
     item.kind = Kind::Popup;
     item.pszCaption = pszCaption;
@@ -42,20 +37,17 @@ CMenuItemDef CMenuItemDef::Popup(const char* pszCaption, std::initializer_list<C
     return item;
 }
 
-const CResourceTables* AfxSetResources(const CResourceTables* pTables)
-{
+const CResourceTables* AfxSetResources(const CResourceTables* pTables) {
     const CResourceTables* pOld = g_pResources;
     g_pResources = pTables;
     return pOld;
 }
 
-const CResourceTables* AfxGetResources()
-{
+const CResourceTables* AfxGetResources() {
     return g_pResources;
 }
 
-static const CStringDef* FindString(UINT nID)
-{
+static const CStringDef* FindString(UINT nID) {
     return g_pResources ? FindById(g_pResources->strings, nID) : nullptr;
 }
 
@@ -74,8 +66,7 @@ static const CStringDef kBuiltInStrings[] = {
     {0xF003, "All files (*)"},
 };
 
-QString AfxLoadString(UINT nID, const char* pszDefault)
-{
+QString AfxLoadString(UINT nID, const char* pszDefault) {
     if (const CStringDef* p = FindString(nID); p && p->pszText) return QString::fromUtf8(p->pszText);
     if (pszDefault && *pszDefault) return QString::fromUtf8(pszDefault);
     for (const CStringDef& entry : kBuiltInStrings) {
@@ -84,48 +75,40 @@ QString AfxLoadString(UINT nID, const char* pszDefault)
     return QString();
 }
 
-BOOL AfxHasString(UINT nID)
-{
+BOOL AfxHasString(UINT nID) {
     return FindString(nID) != nullptr;
 }
 
-QString AfxLoadPrompt(UINT nID)
-{
+QString AfxLoadPrompt(UINT nID) {
     QString text = AfxLoadString(nID);
     qsizetype nl = text.indexOf(QLatin1Char('\n'));
     return nl < 0 ? text : text.left(nl);
 }
 
-QString AfxGetAppTitle()
-{
+QString AfxGetAppTitle() {
     if (AfxHasString(0xE000)) return AfxLoadString(0xE000);
     if (QCoreApplication::instance()) return QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     return QString();
 }
 
-const CMenuDef* AfxFindMenu(UINT nID)
-{
+const CMenuDef* AfxFindMenu(UINT nID) {
     return g_pResources ? FindById(g_pResources->menus, nID) : nullptr;
 }
 
-const CAccelTableDef* AfxFindAccelerators(UINT nID)
-{
+const CAccelTableDef* AfxFindAccelerators(UINT nID) {
     return g_pResources ? FindById(g_pResources->accelerators, nID) : nullptr;
 }
 
-const CDialogTemplateDef* AfxFindDialogTemplate(UINT nID)
-{
+const CDialogTemplateDef* AfxFindDialogTemplate(UINT nID) {
     return g_pResources ? FindById(g_pResources->dialogs, nID) : nullptr;
 }
 
-QPixmap AfxLoadBitmap(UINT nID)
-{
+QPixmap AfxLoadBitmap(UINT nID) {
     const CImageDef* p = g_pResources ? FindById(g_pResources->bitmaps, nID) : nullptr;
     return p ? QPixmap(QString::fromUtf8(p->pszPath)) : QPixmap();
 }
 
-QIcon AfxLoadIcon(UINT nID)
-{
+QIcon AfxLoadIcon(UINT nID) {
     const CImageDef* p = g_pResources ? FindById(g_pResources->icons, nID) : nullptr;
     return p ? QIcon(QString::fromUtf8(p->pszPath)) : QIcon();
 }

@@ -31,8 +31,8 @@ struct CMenuItemDef {
     Kind kind = Kind::Separator;
     UINT nID = 0;
     const char* pszCaption = "";
-    std::vector<CMenuItemDef> items;   // a popup's items
-    bool bGrayed = false;              // shown greyed whatever the update handlers say
+    std::vector<CMenuItemDef> items; // a popup's items
+    bool bGrayed = false;            // shown greyed whatever the update handlers say
 
     static CMenuItemDef Command(UINT nID, const char* pszCaption, bool bGrayed = false);
     static CMenuItemDef Separator();
@@ -66,16 +66,16 @@ struct CImageDef {
 
 // Control kinds of a dialog template.
 enum class CtlKind {
-    PushButton,      // BS_PUSHBUTTON
-    DefPushButton,   // BS_DEFPUSHBUTTON: Enter clicks it
-    AutoRadio,       // BS_AUTORADIOBUTTON: a group runs from a WS_GROUP radio to the next WS_GROUP control
-    AutoCheckBox,    // BS_AUTOCHECKBOX
-    GroupBox,        // BS_GROUPBOX: a frame with a caption, not a container
-    StaticLeft,      // SS_LEFT
-    StaticCenter,    // SS_CENTER
-    StaticRight,     // SS_RIGHT
-    Icon,            // SS_ICON: nImageID names an icon resource
-    Edit,            // ES_LEFT | ES_AUTOHSCROLL, one line
+    PushButton,    // BS_PUSHBUTTON
+    DefPushButton, // BS_DEFPUSHBUTTON: Enter clicks it
+    AutoRadio,     // BS_AUTORADIOBUTTON: a group runs from a WS_GROUP radio to the next WS_GROUP control
+    AutoCheckBox,  // BS_AUTOCHECKBOX
+    GroupBox,      // BS_GROUPBOX: a frame with a caption, not a container
+    StaticLeft,    // SS_LEFT
+    StaticCenter,  // SS_CENTER
+    StaticRight,   // SS_RIGHT
+    Icon,          // SS_ICON: nImageID names an icon resource
+    Edit,          // ES_LEFT | ES_AUTOHSCROLL, one line
 };
 
 // Control style flags of a dialog template.
@@ -86,11 +86,11 @@ constexpr DWORD WS_DISABLED = 0x08000000;
 // One control; position and size in dialog units.
 struct CDialogControlDef {
     CtlKind kind;
-    int nID;   // IDC_STATIC (-1) for none
+    int nID; // IDC_STATIC (-1) for none
     const char* pszText;
     int x, y, cx, cy;
-    DWORD dwStyle = 0;   // WS_GROUP, WS_TABSTOP, WS_DISABLED
-    UINT nImageID = 0;   // CtlKind::Icon: the icon resource
+    DWORD dwStyle = 0; // WS_GROUP, WS_TABSTOP, WS_DISABLED
+    UINT nImageID = 0; // CtlKind::Icon: the icon resource
 };
 
 // A dialog template; position and size in dialog units (the dialog is centred on the screen
@@ -98,7 +98,7 @@ struct CDialogControlDef {
 struct CDialogTemplateDef {
     UINT nID;
     const char* pszCaption;
-    const char* pszFontFace;   // a face not installed falls back to the default Japanese UI font
+    const char* pszFontFace; // a face not installed falls back to the default Japanese UI font
     int nPointSize;
     int x, y, cx, cy;
     std::vector<CDialogControlDef> controls;

@@ -13,8 +13,7 @@ namespace {
 int g_nPumpInterval = 40;
 unsigned long g_nPumpPasses = 0;
 
-void TimeSlicedPump()
-{
+void TimeSlicedPump() {
     static QElapsedTimer s_clock;
     if (!QCoreApplication::instance()) return;
     if (s_clock.isValid() && s_clock.elapsed() < g_nPumpInterval) return;
@@ -25,28 +24,25 @@ void TimeSlicedPump()
 }
 } // namespace
 
-void AfxInstallMessagePump(int nMillis)
-{
+void AfxInstallMessagePump(int nMillis) {
     g_nPumpInterval = nMillis > 0 ? nMillis : 1;
     SetMessagePump(&TimeSlicedPump);
 }
 
-unsigned long AfxPumpPassCount()
-{
+unsigned long AfxPumpPassCount() {
     return g_nPumpPasses;
 }
 
-BOOL AfxOpenWebAddress(const char* lpszUrl)
-{
+BOOL AfxOpenWebAddress(const char* lpszUrl) {
     if (!lpszUrl) return FALSE;
     QUrl url(QString::fromUtf8(lpszUrl), QUrl::StrictMode);
     QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
         return FALSE;
     return QDesktopServices::openUrl(url) ? TRUE : FALSE;
 }
 
-void AfxHeapHandBack()
-{
+void AfxHeapHandBack() {
     malloc_trim(0);
 }

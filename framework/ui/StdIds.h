@@ -15,7 +15,7 @@ constexpr UINT ID_FILE_PAGE_SETUP = 0xE105;
 constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;
 constexpr UINT ID_FILE_PRINT = 0xE107;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE108;
-constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;   // the recent-file entries: FILE1 + 0 .. FILE1 + 3
+constexpr UINT ID_FILE_MRU_FILE1 = 0xE110; // the recent-file entries: FILE1 + 0 .. FILE1 + 3
 constexpr UINT ID_FILE_MRU_FILE2 = 0xE111;
 constexpr UINT ID_FILE_MRU_FILE3 = 0xE112;
 constexpr UINT ID_FILE_MRU_FILE4 = 0xE113;
@@ -38,7 +38,7 @@ constexpr UINT ID_WINDOW_CASCADE = 0xE132;
 constexpr UINT ID_WINDOW_TILE_HORZ = 0xE133;
 constexpr UINT ID_WINDOW_TILE_VERT = 0xE134;
 constexpr UINT ID_WINDOW_SPLIT = 0xE135;
-constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00;   // the window list: FIRST_MDICHILD + index
+constexpr UINT AFX_IDM_FIRST_MDICHILD = 0xFF00; // the window list: FIRST_MDICHILD + index
 // Application commands.
 constexpr UINT ID_APP_ABOUT = 0xE140;
 constexpr UINT ID_APP_EXIT = 0xE141;
@@ -55,7 +55,7 @@ constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
 constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
 constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
-constexpr UINT ID_SEPARATOR = 0;   // a gap in a tool bar's button list; the message pane of a status bar
+constexpr UINT ID_SEPARATOR = 0; // a gap in a tool bar's button list; the message pane of a status bar
 // Status bar indicators (their string-table texts are the pane texts).
 constexpr UINT ID_INDICATOR_EXT = 0xE700;
 constexpr UINT ID_INDICATOR_CAPS = 0xE701;
@@ -67,19 +67,19 @@ constexpr UINT ID_INDICATOR_KANA = 0xE706;
 
 // String ids the framework looks up in the program's string table; each has a built-in English
 // text used when the table lacks it.
-constexpr UINT AFX_IDS_APP_TITLE = 0xE000;        // application title: message-box caption
-constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;      // the status bar's idle text
-constexpr UINT AFX_IDS_UNTITLED = 0xEF01;         // "Untitled"
-constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF110;      // "Save changes to %1?"
-constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;   // "Failed to create empty document."
-constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF102;     // "Cannot open %1.\n%2"
-constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF103;     // "Cannot save %1.\n%2"
-constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF112;   // recent file gone: "%1 was not found."
-constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF106;    // "Out of memory: the command was stopped."
-constexpr UINT AFX_IDP_NO_HELP = 0xF181;          // "No help is installed for this program."
-constexpr UINT AFX_IDS_OPENFILE = 0xF000;         // open dialog title: "Open"
-constexpr UINT AFX_IDS_SAVEFILE = 0xF001;         // save dialog title: "Save As"
-constexpr UINT AFX_IDS_ALLFILTER = 0xF003;        // the file dialogs' only filter: "All files (*)"
+constexpr UINT AFX_IDS_APP_TITLE = 0xE000;            // application title: message-box caption
+constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;          // the status bar's idle text
+constexpr UINT AFX_IDS_UNTITLED = 0xEF01;             // "Untitled"
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF110;          // "Save changes to %1?"
+constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104; // "Failed to create empty document."
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF102;   // "Cannot open %1.\n%2"
+constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF103;   // "Cannot save %1.\n%2"
+constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF112;       // recent file gone: "%1 was not found."
+constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF106;  // "Out of memory: the command was stopped."
+constexpr UINT AFX_IDP_NO_HELP = 0xF181;              // "No help is installed for this program."
+constexpr UINT AFX_IDS_OPENFILE = 0xF000;             // open dialog title: "Open"
+constexpr UINT AFX_IDS_SAVEFILE = 0xF001;             // save dialog title: "Save As"
+constexpr UINT AFX_IDS_ALLFILTER = 0xF003;            // the file dialogs' only filter: "All files (*)"
 
 // Dialog and message-box results.
 constexpr int IDOK = 1;
@@ -89,7 +89,7 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
-constexpr int IDC_STATIC = -1;   // a control without an id
+constexpr int IDC_STATIC = -1; // a control without an id
 
 // Message-box types: buttons (low nibble) and icon.
 constexpr UINT MB_OK = 0x0;
@@ -107,9 +107,9 @@ constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
-constexpr DWORD FWS_ADDTOTITLE = 0x00008000;   // the frame title gets " - <document title>"
-constexpr DWORD CBRS_TOP = 0x00002000;          // bar along the top (the tool bar)
-constexpr DWORD CBRS_BOTTOM = 0x00008000;       // bar along the bottom (the status bar)
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000; // the frame title gets " - <document title>"
+constexpr DWORD CBRS_TOP = 0x00002000;       // bar along the top (the tool bar)
+constexpr DWORD CBRS_BOTTOM = 0x00008000;    // bar along the bottom (the status bar)
 
 // Show states for ShowWindow and CWinApp::m_nCmdShow.
 constexpr int SW_HIDE = 0;
@@ -142,7 +142,7 @@ constexpr int OPAQUE = 2;
 constexpr UINT TPM_LEFTBUTTON = 0x0;
 constexpr UINT TPM_LEFTALIGN = 0x0;
 constexpr UINT TPM_RIGHTBUTTON = 0x2;
-constexpr UINT TPM_RETURNCMD = 0x100;   // return the chosen id instead of sending it
+constexpr UINT TPM_RETURNCMD = 0x100; // return the chosen id instead of sending it
 
 // Mouse key state flags passed to mouse handlers.
 constexpr UINT MK_LBUTTON = 0x1;

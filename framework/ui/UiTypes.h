@@ -58,7 +58,7 @@ public:
 
 // Metrics of the font selected into a device context, in pixels.
 struct TEXTMETRIC {
-    LONG tmHeight;          // ascent + descent: the line height
+    LONG tmHeight; // ascent + descent: the line height
     LONG tmAscent;
     LONG tmDescent;
     LONG tmInternalLeading;

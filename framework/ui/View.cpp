@@ -20,8 +20,7 @@
 // The scroll area behind a view: forwards painting, sizing and the right button to the view.
 class CViewWidget : public QAbstractScrollArea {
 public:
-    explicit CViewWidget(QWidget* pParent) : QAbstractScrollArea(pParent)
-    {
+    explicit CViewWidget(QWidget* pParent) : QAbstractScrollArea(pParent) {
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
         setFocusPolicy(Qt::StrongFocus);
@@ -30,8 +29,7 @@ public:
     CView* View() const { return dynamic_cast<CView*>(AfxWndFromWidget(this)); }
 
 protected:
-    void paintEvent(QPaintEvent* pEvent) override
-    {
+    void paintEvent(QPaintEvent* pEvent) override {
         CView* pView = View();
         if (!pView) return;
         QPainter painter(viewport());
@@ -44,16 +42,14 @@ protected:
         }
     }
 
-    void resizeEvent(QResizeEvent* pEvent) override
-    {
+    void resizeEvent(QResizeEvent* pEvent) override {
         QAbstractScrollArea::resizeEvent(pEvent);
         if (CView* pView = View()) pView->OnSize(viewport()->width(), viewport()->height());
     }
 
     void scrollContentsBy(int, int) override { viewport()->update(); }
 
-    void mouseReleaseEvent(QMouseEvent* pEvent) override
-    {
+    void mouseReleaseEvent(QMouseEvent* pEvent) override {
         CView* pView = View();
         if (pView && pEvent->button() == Qt::RightButton) {
             if (const AFX_MSGMAP_ENTRY* pEntry = pView->FindMessageEntry(AfxMsgKind::RButtonUp, 0)) {
@@ -84,30 +80,25 @@ const SIZE CScrollView::sizeDefault = {0, 0};
 
 CView::CView() = default;
 
-CView::~CView()
-{
+CView::~CView() {
     if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
-void CView::Create(CDocument* pDoc, CWnd* pParentFrame)
-{
+void CView::Create(CDocument* pDoc, CWnd* pParentFrame) {
     auto* pWidget = new CViewWidget(pParentFrame ? pParentFrame->GetWidget() : nullptr);
     SetOwnedWidget(pWidget);
     if (pDoc) pDoc->AddView(this);
 }
 
-QAbstractScrollArea* CView::GetScrollArea() const
-{
+QAbstractScrollArea* CView::GetScrollArea() const {
     return qobject_cast<QAbstractScrollArea*>(GetWidget());
 }
 
-void CView::OnInitialUpdate()
-{
+void CView::OnInitialUpdate() {
     OnUpdate(nullptr, 0, nullptr);
 }
 
-void CView::OnUpdate(CView*, LPARAM, CObject*)
-{
+void CView::OnUpdate(CView*, LPARAM, CObject*) {
     Invalidate(TRUE);
 }
 
@@ -117,14 +108,12 @@ void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 void CView::OnSize(int, int) {}
 
-BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (DispatchOwnCmdMsg(nID, nCode, pExtra)) return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra);
 }
 
-void CView::PaintNow(QPainter* pPainter, const RECT&)
-{
+void CView::PaintNow(QPainter* pPainter, const RECT&) {
     CDC dc(pPainter, GetFont() && GetFont()->IsCreated() ? &GetFont()->GetQFont() : nullptr);
     if (const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AfxMsgKind::EraseBkgnd, 0)) {
         CallMessageEntry(pEntry, 0, &dc);
@@ -139,8 +128,7 @@ void CView::PaintNow(QPainter* pPainter, const RECT&)
     OnDraw(&dc);
 }
 
-BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
-{
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) {
     return DoPreparePrinting(pInfo);
 }
 
@@ -148,16 +136,14 @@ void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
-BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
-{
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo->m_bPreview) return TRUE;
     QPrintDialog dialog(&AfxGetPrinter(), GetWidget());
     return dialog.exec() == QDialog::Accepted;
 }
 
 namespace {
-void PrintPage(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo)
-{
+void PrintPage(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo) {
     QPainter painter(pPrinter);
     if (!painter.isActive()) return;
     CDC dc(&painter);
@@ -171,41 +157,38 @@ void PrintPage(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo)
 }
 } // namespace
 
-void CView::OnFilePrint()
-{
+void CView::OnFilePrint() {
     CPrintInfo info;
     if (!OnPreparePrinting(&info)) return;
     PrintPage(this, &AfxGetPrinter(), &info);
 }
 
-void CView::OnFilePrintPreview()
-{
+void CView::OnFilePrintPreview() {
     CPrintInfo info;
     info.m_bPreview = TRUE;
     if (!OnPreparePrinting(&info)) return;
     QPrintPreviewDialog dialog(&AfxGetPrinter(), GetWidget());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this, &info](QPrinter* pPrinter) {
-        PrintPage(this, pPrinter, &info);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [this, &info](QPrinter* pPrinter) { PrintPage(this, pPrinter, &info); });
     dialog.exec();
 }
 
 CScrollView::CScrollView() = default;
 CScrollView::~CScrollView() = default;
 
-void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine)
-{
+void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
     m_nMapMode = nMapMode;
     m_totalLog = CSize(std::max<LONG>(0, sizeTotal.cx), std::max<LONG>(0, sizeTotal.cy));
-    m_pageDev = sizePage.cx > 0 || sizePage.cy > 0 ? CSize(sizePage) : CSize(m_totalLog.cx / 10, m_totalLog.cy / 10);
-    m_lineDev = sizeLine.cx > 0 || sizeLine.cy > 0 ? CSize(sizeLine) : CSize(m_pageDev.cx / 10, m_pageDev.cy / 10);
+    m_pageDev =
+        sizePage.cx > 0 || sizePage.cy > 0 ? CSize(sizePage) : CSize(m_totalLog.cx / 10, m_totalLog.cy / 10);
+    m_lineDev =
+        sizeLine.cx > 0 || sizeLine.cy > 0 ? CSize(sizeLine) : CSize(m_pageDev.cx / 10, m_pageDev.cy / 10);
     m_pageDev = CSize(std::max<LONG>(1, m_pageDev.cx), std::max<LONG>(1, m_pageDev.cy));
     m_lineDev = CSize(std::max<LONG>(1, m_lineDev.cx), std::max<LONG>(1, m_lineDev.cy));
     UpdateBars();
 }
 
-void CScrollView::UpdateBars()
-{
+void CScrollView::UpdateBars() {
     QAbstractScrollArea* pArea = GetScrollArea();
     if (!pArea) return;
     QSize client = pArea->viewport()->size();
@@ -219,34 +202,29 @@ void CScrollView::UpdateBars()
     pV->setSingleStep(m_lineDev.cy);
 }
 
-CPoint CScrollView::GetScrollPosition() const
-{
+CPoint CScrollView::GetScrollPosition() const {
     return GetDeviceScrollPosition();
 }
 
-CPoint CScrollView::GetDeviceScrollPosition() const
-{
+CPoint CScrollView::GetDeviceScrollPosition() const {
     QAbstractScrollArea* pArea = GetScrollArea();
     if (!pArea) return CPoint();
     return CPoint(pArea->horizontalScrollBar()->value(), pArea->verticalScrollBar()->value());
 }
 
-void CScrollView::ScrollToPosition(POINT pt)
-{
+void CScrollView::ScrollToPosition(POINT pt) {
     QAbstractScrollArea* pArea = GetScrollArea();
     if (!pArea) return;
     pArea->horizontalScrollBar()->setValue(pt.x);
     pArea->verticalScrollBar()->setValue(pt.y);
 }
 
-void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
-{
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     if (pDC->IsPrinting() || pInfo) return;
     CPoint pos = GetDeviceScrollPosition();
     pDC->SetViewportOrg(-pos.x, -pos.y);
 }
 
-void CScrollView::OnSize(int, int)
-{
+void CScrollView::OnSize(int, int) {
     UpdateBars();
 }

@@ -12,7 +12,7 @@ struct CPrintInfo {
     BOOL m_bPreview = FALSE;
     UINT m_nCurPage = 1;
     UINT m_nNumPreviewPages = 1;
-    CRect m_rectDraw;   // the printable area of the page, in device pixels
+    CRect m_rectDraw; // the printable area of the page, in device pixels
 };
 
 class CView : public CWnd {

@@ -28,8 +28,7 @@ constexpr const char* kRecentSection = "Recent File List";
 class CAfxApplication : public QApplication {
 public:
     CAfxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-    bool notify(QObject* pReceiver, QEvent* pEvent) override
-    {
+    bool notify(QObject* pReceiver, QEvent* pEvent) override {
         try {
             return QApplication::notify(pReceiver, pEvent);
         } catch (const std::bad_alloc&) {
@@ -39,9 +38,7 @@ public:
     }
 };
 
-
-CString ToCString(const QString& text)
-{
+CString ToCString(const QString& text) {
     QByteArray utf8 = text.toUtf8();
     return CString(utf8.constData(), static_cast<int>(utf8.size()));
 }
@@ -50,93 +47,80 @@ CString ToCString(const QString& text)
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, OnOpenRecentFile)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, OnUpdateRecentFileMenu)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, OnUpdateRecentFileMenu)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(const char* lpszAppName) : m_pszAppName(lpszAppName)
-{
+CWinApp::CWinApp(const char* lpszAppName) : m_pszAppName(lpszAppName) {
     AfxInstallMessagePump();
 }
 
-CWinApp::~CWinApp()
-{
-    for (CDocTemplate* p : m_templates) delete p;
+CWinApp::~CWinApp() {
+    for (CDocTemplate* p : m_templates)
+        delete p;
 }
 
-CWinApp* AfxGetWinApp()
-{
+CWinApp* AfxGetWinApp() {
     return dynamic_cast<CWinApp*>(AfxGetApp());
 }
 
-CWnd* AfxGetMainWnd()
-{
+CWnd* AfxGetMainWnd() {
     CWinApp* pApp = AfxGetWinApp();
     return pApp ? pApp->m_pMainWnd : nullptr;
 }
 
-QPrinter& AfxGetPrinter()
-{
+QPrinter& AfxGetPrinter() {
     static QPrinter s_printer;
     return s_printer;
 }
 
-CFrameWnd* AfxGetMainFrame()
-{
+CFrameWnd* AfxGetMainFrame() {
     return dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
 }
 
-void AfxReportOutOfMemory()
-{
-    QByteArray text = AfxLoadString(AFX_IDP_FAILED_MEMORY_ALLOC, "Out of memory: the command was stopped.").toUtf8();
+void AfxReportOutOfMemory() {
+    QByteArray text =
+        AfxLoadString(AFX_IDP_FAILED_MEMORY_ALLOC, "Out of memory: the command was stopped.").toUtf8();
     AfxMessageBox(text.constData(), MB_OK | MB_ICONSTOP);
 }
 
-BOOL CWinApp::InitInstance()
-{
+BOOL CWinApp::InitInstance() {
     return TRUE;
 }
 
-int CWinApp::ExitInstance()
-{
+int CWinApp::ExitInstance() {
     if (m_nMaxMRU > 0) SaveStdProfileSettings();
     return 0;
 }
 
-int CWinApp::Run()
-{
+int CWinApp::Run() {
     int nCode = QApplication::instance() ? QApplication::exec() : 0;
     int nExit = ExitInstance();
     return nCode ? nCode : nExit;
 }
 
-void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
-{
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
     if (pTemplate) m_templates.push_back(pTemplate);
 }
 
-POSITION CWinApp::GetFirstDocTemplatePosition() const
-{
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
     return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
 }
 
-CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& rPosition) const
-{
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& rPosition) const {
     auto index = reinterpret_cast<std::uintptr_t>(rPosition) - 1;
     CDocTemplate* p = m_templates.at(index);
     rPosition = index + 1 < m_templates.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
     return p;
 }
 
-CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName)
-{
+CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName) {
     if (m_templates.empty()) return nullptr;
     return m_templates.front()->OpenDocumentFile(lpszFileName);
 }
 
-void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
-{
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
     m_nMaxMRU = std::min<UINT>(nMaxMRU, ID_FILE_MRU_FILE4 - ID_FILE_MRU_FILE1 + 1);
     m_recentFiles.clear();
     for (UINT i = 1; i <= m_nMaxMRU; ++i) {
@@ -146,8 +130,7 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     }
 }
 
-void CWinApp::AddToRecentFileList(const char* lpszPathName)
-{
+void CWinApp::AddToRecentFileList(const char* lpszPathName) {
     if (m_nMaxMRU == 0 || !lpszPathName || !*lpszPathName) return;
     CString path = ToCString(QFileInfo(QString::fromUtf8(lpszPathName)).absoluteFilePath());
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
@@ -156,8 +139,7 @@ void CWinApp::AddToRecentFileList(const char* lpszPathName)
     AfxRequestCommandUpdate();
 }
 
-void CWinApp::SaveStdProfileSettings()
-{
+void CWinApp::SaveStdProfileSettings() {
     CProfileTransaction transaction(this);
     for (UINT i = 1; i <= m_nMaxMRU; ++i) {
         std::string key = "File" + std::to_string(i);
@@ -167,15 +149,13 @@ void CWinApp::SaveStdProfileSettings()
     transaction.Commit();
 }
 
-void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
-{
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
     m_clrDlgBk = clrCtlBk;
     m_clrDlgText = clrCtlText;
     m_bDlgColorsSet = true;
 }
 
-void AfxApplyDialogColors(QWidget* pWidget)
-{
+void AfxApplyDialogColors(QWidget* pWidget) {
     CWinApp* pApp = AfxGetWinApp();
     if (!pApp || !pWidget) return;
     QPalette palette = pWidget->palette();
@@ -190,31 +170,27 @@ void AfxApplyDialogColors(QWidget* pWidget)
     pWidget->setAutoFillBackground(true);
 }
 
-BOOL CWinApp::SaveAllModified()
-{
+BOOL CWinApp::SaveAllModified() {
     for (CDocTemplate* p : m_templates) {
         if (!p->SaveAllModified()) return FALSE;
     }
     return TRUE;
 }
 
-void CWinApp::CloseAllDocuments(BOOL bEndSession)
-{
-    for (CDocTemplate* p : m_templates) p->CloseAllDocuments(bEndSession);
+void CWinApp::CloseAllDocuments(BOOL bEndSession) {
+    for (CDocTemplate* p : m_templates)
+        p->CloseAllDocuments(bEndSession);
 }
 
-void CWinApp::CloseMainWindow()
-{
+void CWinApp::CloseMainWindow() {
     if (m_pMainWnd && m_pMainWnd->GetWidget()) m_pMainWnd->GetWidget()->close();
 }
 
-void CWinApp::OnFileNew()
-{
+void CWinApp::OnFileNew() {
     if (!m_templates.empty()) m_templates.front()->OpenDocumentFile(nullptr);
 }
 
-void CWinApp::OnFileOpen()
-{
+void CWinApp::OnFileOpen() {
     QWidget* pParent = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
     QFileDialog dialog(pParent, AfxLoadString(AFX_IDS_OPENFILE, "Open"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -226,48 +202,42 @@ void CWinApp::OnFileOpen()
     OpenDocumentFile(path.constData());
 }
 
-void CWinApp::OnFilePrintSetup()
-{
+void CWinApp::OnFilePrintSetup() {
     QWidget* pParent = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
     QPageSetupDialog dialog(&AfxGetPrinter(), pParent);
     dialog.exec();
 }
 
-void CWinApp::OnAppExit()
-{
+void CWinApp::OnAppExit() {
     CloseMainWindow();
 }
 
-void CWinApp::OnHelp()
-{
+void CWinApp::OnHelp() {
     AfxMessageBox(AFX_IDP_NO_HELP, MB_OK | MB_ICONINFORMATION);
 }
 
-void CWinApp::OnHelpIndex()
-{
+void CWinApp::OnHelpIndex() {
     OnHelp();
 }
 
-void CWinApp::OnOpenRecentFile(UINT nID)
-{
+void CWinApp::OnOpenRecentFile(UINT nID) {
     size_t index = nID - ID_FILE_MRU_FILE1;
     if (index >= m_recentFiles.size()) return;
     CString path = m_recentFiles[index];
     if (!QFileInfo::exists(QString::fromUtf8(path.GetString()))) {
-        QString text = AfxLoadString(AFX_IDP_FILE_NOT_FOUND, "%1 was not found.").arg(QString::fromUtf8(path.GetString()));
+        QString text = AfxLoadString(AFX_IDP_FILE_NOT_FOUND, "%1 was not found.")
+                           .arg(QString::fromUtf8(path.GetString()));
         AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     OpenDocumentFile(path.GetString());
 }
 
-void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
-{
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
     pCmdUI->Enable(pCmdUI->m_nID - ID_FILE_MRU_FILE1 < m_recentFiles.size());
 }
 
-int AfxWinMain(int argc, char* argv[])
-{
+int AfxWinMain(int argc, char* argv[]) {
     CAfxApplication application(argc, argv);
     CWinApp* pApp = AfxGetWinApp();
     if (!pApp) return 1;

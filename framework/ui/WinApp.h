@@ -28,7 +28,7 @@ public:
     // The event loop, then ExitInstance.
     virtual int Run();
 
-    void AddDocTemplate(CDocTemplate* pTemplate);   // owned by the application from then on
+    void AddDocTemplate(CDocTemplate* pTemplate); // owned by the application from then on
     POSITION GetFirstDocTemplatePosition() const;
     CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
     // Opens a file with the first template; adds it to the recent files. Null on failure.
@@ -65,7 +65,7 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
-    const char* m_pszAppName = nullptr;   // null: the string-table title
+    const char* m_pszAppName = nullptr; // null: the string-table title
 
     DECLARE_MESSAGE_MAP()
 

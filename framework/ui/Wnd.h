@@ -98,7 +98,7 @@ private:
     bool m_bOwnsWidget = false;
     CFont* m_pFont = nullptr;
     int m_nCtrlID = 0;
-    mutable std::vector<CWnd*> m_tempControls;   // wrappers handed out by GetDlgItem
+    mutable std::vector<CWnd*> m_tempControls; // wrappers handed out by GetDlgItem
 };
 
 // The widget's CWnd when the framework made it (frames, views, dialogs), else null.

@@ -21,19 +21,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
+void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Fixture(const char* name)
-{
+std::string Fixture(const char* name) {
     return std::string(CLI_FIXTURES) + "/" + name;
 }
 
@@ -44,14 +41,12 @@ struct Result {
 
 class Vuxconv : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/vuxconv-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::permissions(m_dir, fs::perms::owner_all, ec);
         fs::remove_all(m_dir, ec);
@@ -60,8 +55,7 @@ protected:
     // Runs vuxconv with the arguments, standard input from `in`, output and errors into files
     // (or standard output to `stdoutPath` when given, such as /dev/full).
     Result Run(const std::vector<std::string>& args, const std::string& in = "",
-               const char* stdoutPath = nullptr)
-    {
+               const char* stdoutPath = nullptr) {
         const fs::path inPath = m_dir / ".stdin", outPath = m_dir / ".stdout", errPath = m_dir / ".stderr";
         WriteFile(inPath, in);
         posix_spawn_file_actions_t actions;
@@ -80,10 +74,10 @@ protected:
         return result;
     }
 
-    static Result Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions)
-    {
+    static Result Spawn(const std::vector<std::string>& args, posix_spawn_file_actions_t* actions) {
         std::vector<char*> argv{const_cast<char*>(VUXCONV_PATH)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         pid_t pid;
         Result result;
@@ -104,8 +98,7 @@ protected:
 const std::string kKonnichiwa = "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd";
 const std::string kKanji = "\x8a\xbf\x8e\x9a";
 
-TEST_F(Vuxconv, ConvertsFixtures)
-{
+TEST_F(Vuxconv, ConvertsFixtures) {
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -125,15 +118,20 @@ TEST_F(Vuxconv, ConvertsFixtures)
          "Subject: \x1b$B$3$s$K$A$O\x1b(B\r\n\r\nbody \x1b$B4A;z\x1b(B end\r\n> a=b\r\n\r\nlast"},
         {"URL encoding with continuations",
          {"--decode=url", "--no-jis", "--to=sjis", Fixture("url-sjis.txt")},
-         "\x82\xA0\x82\xA2\r\n\r\nabcA 50\x0F" "f\r\nx+y==\r\n"},
+         "\x82\xA0\x82\xA2\r\n\r\nabcA 50\x0F"
+         "f\r\nx+y==\r\n"},
         {"URL encoding as UTF-8",
          {"--decode=url", "--no-jis", Fixture("url-sjis.txt")},
-         "あい\r\n\r\nabcA 50\x0F" "f\r\nx+y==\r\n"},
+         "あい\r\n\r\nabcA 50\x0F"
+         "f\r\nx+y==\r\n"},
         {"EUC with half-width katakana",
          {"--decode=none", "--no-jis", "--euc", "--to=sjis", Fixture("euc.txt")},
          "\x82\xb1\x82\xf1 EUC \xb1\r\n" + kKanji + "\r\n"},
-        {"EUC as UTF-8", {"--decode=none", "--no-jis", "--euc", Fixture("euc.txt")}, "こん EUC ｱ\r\n漢字\r\n"},
-        {"original lines, exactly", {"--original", "--to=sjis", Fixture("qp-jis-lf.txt")},
+        {"EUC as UTF-8",
+         {"--decode=none", "--no-jis", "--euc", Fixture("euc.txt")},
+         "こん EUC ｱ\r\n漢字\r\n"},
+        {"original lines, exactly",
+         {"--original", "--to=sjis", Fixture("qp-jis-lf.txt")},
          ReadFile(Fixture("qp-jis-lf.txt"))},
     };
     for (const auto& c : cases) {
@@ -144,8 +142,7 @@ TEST_F(Vuxconv, ConvertsFixtures)
     }
 }
 
-TEST_F(Vuxconv, StandardInputAndLineSteps)
-{
+TEST_F(Vuxconv, StandardInputAndLineSteps) {
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -155,17 +152,30 @@ TEST_F(Vuxconv, StandardInputAndLineSteps)
         {"no file reads standard input", {"--to=sjis"}, "=1B$B$\"=1B(B\r\n", "\x82\xA0\r\n"},
         {"'-' reads standard input", {"--to=sjis", "-"}, "a=3Db\r\n", "a=b\r\n"},
         {"lost ESC bytes restored before jis2sjis",
-         {"--decode=none", "--restore-esc", "--to=sjis"}, "$B$\"(Bx\r\n", "\x82\xA0x\r\n"},
-        {"a run left open drops the line end", {"--decode=none", "--to=sjis"}, "\x1b$B$\"\r\nz\r\n",
+         {"--decode=none", "--restore-esc", "--to=sjis"},
+         "$B$\"(Bx\r\n",
+         "\x82\xA0x\r\n"},
+        {"a run left open drops the line end",
+         {"--decode=none", "--to=sjis"},
+         "\x1b$B$\"\r\nz\r\n",
          "\x82\xA0z\r\n"},
         {"original lines decoded from code page 932 for UTF-8",
-         {"--original"}, "\x82\xA0=41\x80\r\n", "あ=41\xEF\xBF\xBD\r\n"},
+         {"--original"},
+         "\x82\xA0=41\x80\r\n",
+         "あ=41\xEF\xBF\xBD\r\n"},
         {"a lone CR is no line end", {"--decode=none", "--no-jis", "--to=sjis"}, "a\rb\n", "a\rb\n"},
-        {"a lead byte cut by a decoder becomes U+FFFD", {"--no-jis"}, "=82\r\n=A0\r\n",
+        {"a lead byte cut by a decoder becomes U+FFFD",
+         {"--no-jis"},
+         "=82\r\n=A0\r\n",
          "\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"},
-        {"a zero byte ends the line for the decoders", {"--to=sjis"}, std::string("a\0b\r\nc\r\n", 8), "ac\r\n"},
-        {"nothing to do passes every byte", {"--decode=none", "--no-jis", "--to=sjis"},
-         std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)},
+        {"a zero byte ends the line for the decoders",
+         {"--to=sjis"},
+         std::string("a\0b\r\nc\r\n", 8),
+         "ac\r\n"},
+        {"nothing to do passes every byte",
+         {"--decode=none", "--no-jis", "--to=sjis"},
+         std::string("a\0b\r\n", 5),
+         std::string("a\0b\r\n", 5)},
         {"empty input", {}, "", ""},
     };
     for (const auto& c : cases) {
@@ -175,24 +185,25 @@ TEST_F(Vuxconv, StandardInputAndLineSteps)
     }
 }
 
-TEST_F(Vuxconv, SeveralFilesEachOnItsOwn)
-{
+TEST_F(Vuxconv, SeveralFilesEachOnItsOwn) {
     // The first file ends inside a soft break: its held text is its last line, and the second file
     // (with bare LF lines) does not continue it.
     WriteFile(Path("a.txt"), "=1B$B$\"=\r\n");
     WriteFile(Path("b.txt"), "$$=1B(B\nx=3Dy\n");
     const Result r = Run({"--to=sjis", Path("a.txt"), "-", Path("b.txt")}, "=41\r\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "\x82\xA0" "A\r\n$$\x1b(B\nx=y\n");
+    EXPECT_EQ(r.out, "\x82\xA0"
+                     "A\r\n$$\x1b(B\nx=y\n");
 }
 
-TEST_F(Vuxconv, LongLinesStream)
-{
+TEST_F(Vuxconv, LongLinesStream) {
     // A logical line of several megabytes, from one physical line and from many soft breaks.
     std::string one, joined, expected;
-    for (int i = 0; i < 1 << 20; ++i) one += "=41";
+    for (int i = 0; i < 1 << 20; ++i)
+        one += "=41";
     one += "\r\n";
-    for (int i = 0; i < 40000; ++i) joined += std::string(73, 'b') + "=\r\n";
+    for (int i = 0; i < 40000; ++i)
+        joined += std::string(73, 'b') + "=\r\n";
     joined += "end\r\n";
     WriteFile(Path("one.txt"), one);
     WriteFile(Path("joined.txt"), joined);
@@ -205,8 +216,7 @@ TEST_F(Vuxconv, LongLinesStream)
 // leaves something open for the next line: a lead byte whose trail comes next, or a CR whose LF
 // comes next. Each line is cut by a bad escape right after that byte; the next line is joined to the
 // one after it by a soft break, so no block can end after it.
-TEST_F(Vuxconv, LinesMeetAcrossBlocks)
-{
+TEST_F(Vuxconv, LinesMeetAcrossBlocks) {
     std::string leads, leadsOut, crs, crsOut;
     for (int i = 0; i < 80000; ++i) {
         const std::string pad(static_cast<size_t>(i % 13), 'x');
@@ -228,8 +238,7 @@ TEST_F(Vuxconv, LinesMeetAcrossBlocks)
     EXPECT_TRUE(r.out == crsOut) << "CR LF across blocks";
 }
 
-TEST_F(Vuxconv, OutputFileIsReplacedWhole)
-{
+TEST_F(Vuxconv, OutputFileIsReplacedWhole) {
     const std::string target = Path("out.txt");
     WriteFile(target, "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -245,7 +254,8 @@ TEST_F(Vuxconv, OutputFileIsReplacedWhole)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(ReadFile(target), ReadFile(Fixture("euc.txt")));
     int entries = 0;
-    for (const auto& entry : fs::directory_iterator(m_dir)) entries += entry.path().filename() != ".stdin";
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        entries += entry.path().filename() != ".stdin";
     EXPECT_EQ(entries, 1);
 
     // The output may be one of the inputs: it is read whole before the rename.
@@ -254,8 +264,7 @@ TEST_F(Vuxconv, OutputFileIsReplacedWhole)
     EXPECT_EQ(ReadFile(target), "\x82\xb1\x82\xf1 EUC \xb1\r\n" + kKanji + "\r\n");
 }
 
-TEST_F(Vuxconv, BadInputFailsWithOneClearLine)
-{
+TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {
     fs::create_directory(Path("dir"));
     const struct {
         const char* name;
@@ -264,16 +273,29 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine)
         std::string err; // the first line of standard error
         bool bUsage;
     } cases[] = {
-        {"missing file", {Path("missing.txt")}, 1,
-         "vuxconv: cannot read " + Path("missing.txt") + ": No such file or directory", false},
+        {"missing file",
+         {Path("missing.txt")},
+         1,
+         "vuxconv: cannot read " + Path("missing.txt") + ": No such file or directory",
+         false},
         {"directory", {Path("dir")}, 1, "vuxconv: cannot read " + Path("dir") + ": Is a directory", false},
-        {"unreadable content", {"/proc/self/mem"}, 1,
-         "vuxconv: cannot read /proc/self/mem: Input/output error", false},
-        {"output folder missing", {"-o", Path("nowhere/out.txt"), Fixture("euc.txt")}, 1,
-         "vuxconv: cannot write " + Path("nowhere/out.txt") + ": No such file or directory", false},
+        {"unreadable content",
+         {"/proc/self/mem"},
+         1,
+         "vuxconv: cannot read /proc/self/mem: Input/output error",
+         false},
+        {"output folder missing",
+         {"-o", Path("nowhere/out.txt"), Fixture("euc.txt")},
+         1,
+         "vuxconv: cannot write " + Path("nowhere/out.txt") + ": No such file or directory",
+         false},
         {"unknown option", {"--frobnicate"}, 2, "vuxconv: unknown option '--frobnicate'", true},
         {"unknown short option", {"-x"}, 2, "vuxconv: unknown option '-x'", true},
-        {"bad decoding", {"--decode=base64"}, 2, "vuxconv: --decode takes qp, url or none, not 'base64'", true},
+        {"bad decoding",
+         {"--decode=base64"},
+         2,
+         "vuxconv: --decode takes qp, url or none, not 'base64'",
+         true},
         {"bad encoding", {"--to=euc"}, 2, "vuxconv: --to takes sjis or utf-8, not 'euc'", true},
         {"option without its value", {"--decode"}, 2, "vuxconv: --decode needs a value (--decode=...)", true},
         {"-o without a file", {"-o"}, 2, "vuxconv: -o needs a file name", true},
@@ -288,8 +310,7 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine)
     }
 }
 
-TEST_F(Vuxconv, WriteErrorsAreReported)
-{
+TEST_F(Vuxconv, WriteErrorsAreReported) {
     // A full disk.
     Result r = Run({Fixture("euc.txt")}, "", "/dev/full");
     EXPECT_EQ(r.status, 1);
@@ -311,8 +332,7 @@ TEST_F(Vuxconv, WriteErrorsAreReported)
     EXPECT_EQ(ReadFile(errPath), "vuxconv: cannot write standard output: Broken pipe\n");
 }
 
-TEST_F(Vuxconv, HelpAndVersion)
-{
+TEST_F(Vuxconv, HelpAndVersion) {
     Result r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: vuxconv [OPTIONS] [FILE...]", 0), 0u);
@@ -325,8 +345,7 @@ TEST_F(Vuxconv, HelpAndVersion)
     EXPECT_EQ(r.out.rfind("vuxconv ", 0), 0u);
 }
 
-TEST_F(Vuxconv, ProgressOnlyForLargeFilesOnATerminal)
-{
+TEST_F(Vuxconv, ProgressOnlyForLargeFilesOnATerminal) {
     // A sparse file just over 64 MiB: reading it costs little.
     const std::string big = Path("big.txt");
     {
@@ -351,7 +370,8 @@ TEST_F(Vuxconv, ProgressOnlyForLargeFilesOnATerminal)
     std::string shown;
     fcntl(master, F_SETFL, O_NONBLOCK);
     char buf[4096];
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+        shown.append(buf, static_cast<size_t>(n));
     close(master);
     EXPECT_NE(shown.find("vuxconv: " + big + " 100%"), std::string::npos) << shown;
 

@@ -17,31 +17,28 @@ struct NumberBlock : CBlockPipeline::CBlock {
 };
 
 // Work of uneven length, so that later blocks often finish before earlier ones.
-void Double(CBlockPipeline::CBlock& block, unsigned nSlot)
-{
+void Double(CBlockPipeline::CBlock& block, unsigned nSlot) {
     auto& b = static_cast<NumberBlock&>(block);
     volatile unsigned spin = 0;
-    for (int i = 0; i < (7 - b.n % 7) * 20000; ++i) spin = spin + 1;
+    for (int i = 0; i < (7 - b.n % 7) * 20000; ++i)
+        spin = spin + 1;
     if (b.n == 13) throw std::runtime_error("thirteen");
     b.doubled = 2 * b.n;
     b.nSlot = nSlot;
     b.thread = std::this_thread::get_id();
 }
 
-std::unique_ptr<NumberBlock> Numbered(int n)
-{
+std::unique_ptr<NumberBlock> Numbered(int n) {
     auto block = std::make_unique<NumberBlock>();
     block->n = n;
     return block;
 }
 
-NumberBlock* AsNumber(const std::unique_ptr<CBlockPipeline::CBlock>& block)
-{
+NumberBlock* AsNumber(const std::unique_ptr<CBlockPipeline::CBlock>& block) {
     return static_cast<NumberBlock*>(block.get());
 }
 
-TEST(CBlockPipeline, HandsBlocksBackInTheOrderTheyCame)
-{
+TEST(CBlockPipeline, HandsBlocksBackInTheOrderTheyCame) {
     for (const unsigned nWorkers : {0u, 1u, 4u}) {
         for (const bool bHelps : {false, true}) {
             CBlockPipeline pipeline(Double, nWorkers, bHelps);
@@ -58,18 +55,19 @@ TEST(CBlockPipeline, HandsBlocksBackInTheOrderTheyCame)
             // Taken as they become ready while more come, as vuxconv does, then the rest.
             for (int n = 0; n < 12; ++n) {
                 pipeline.Submit(Numbered(n), false);
-                while (auto block = pipeline.Take(pipeline.InFlight() > 3)) check(block);
+                while (auto block = pipeline.Take(pipeline.InFlight() > 3))
+                    check(block);
             }
             pipeline.Submit(Numbered(12), true);
-            while (auto block = pipeline.Take(true)) check(block);
+            while (auto block = pipeline.Take(true))
+                check(block);
             EXPECT_EQ(nNext, 13) << nWorkers << bHelps;
             EXPECT_EQ(pipeline.InFlight(), 0u);
         }
     }
 }
 
-TEST(CBlockPipeline, AnInputOfOneBlockStartsNoThread)
-{
+TEST(CBlockPipeline, AnInputOfOneBlockStartsNoThread) {
     CBlockPipeline pipeline(Double, 4);
     pipeline.Submit(Numbered(1), true);
     auto block = pipeline.Take(false); // done at once
@@ -91,24 +89,28 @@ TEST(CBlockPipeline, AnInputOfOneBlockStartsNoThread)
     }
 }
 
-TEST(CBlockPipeline, AFailureComesOutWithItsBlockAndStopsNothingElse)
-{
+TEST(CBlockPipeline, AFailureComesOutWithItsBlockAndStopsNothingElse) {
     for (const unsigned nWorkers : {0u, 3u}) {
         CBlockPipeline pipeline(Double, nWorkers);
-        for (int n = 10; n < 16; ++n) pipeline.Submit(Numbered(n), n == 15);
-        for (int n = 10; n < 13; ++n) EXPECT_EQ(AsNumber(pipeline.Take(true))->n, n) << nWorkers;
+        for (int n = 10; n < 16; ++n)
+            pipeline.Submit(Numbered(n), n == 15);
+        for (int n = 10; n < 13; ++n)
+            EXPECT_EQ(AsNumber(pipeline.Take(true))->n, n) << nWorkers;
         EXPECT_THROW(pipeline.Take(true), std::runtime_error) << nWorkers;
-        for (int n = 14; n < 16; ++n) EXPECT_EQ(AsNumber(pipeline.Take(true))->n, n) << nWorkers;
+        for (int n = 14; n < 16; ++n)
+            EXPECT_EQ(AsNumber(pipeline.Take(true))->n, n) << nWorkers;
     }
 
     // Blocks still waiting when the caller gives up are dropped; those being converted are
     // waited for, so the pipeline can go at once.
     CBlockPipeline pipeline(Double, 2);
-    for (int n = 0; n < 40; ++n) pipeline.Submit(Numbered(n), false);
+    for (int n = 0; n < 40; ++n)
+        pipeline.Submit(Numbered(n), false);
     pipeline.Drain();
     EXPECT_EQ(pipeline.InFlight(), 0u);
     EXPECT_FALSE(pipeline.Take(true));
-    for (int n = 0; n < 40; ++n) pipeline.Submit(Numbered(n), false); // the destructor drains
+    for (int n = 0; n < 40; ++n)
+        pipeline.Submit(Numbered(n), false); // the destructor drains
 }
 
 } // namespace

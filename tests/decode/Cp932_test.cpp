@@ -12,8 +12,7 @@ namespace {
 
 const std::string kFffd = "\xEF\xBF\xBD";
 
-TEST(Cp932ToUtf8, DecodesCharactersAndReplacesWhatDoesNotDecode)
-{
+TEST(Cp932ToUtf8, DecodesCharactersAndReplacesWhatDoesNotDecode) {
     const struct {
         const char* name;
         std::string in;
@@ -26,20 +25,22 @@ TEST(Cp932ToUtf8, DecodesCharactersAndReplacesWhatDoesNotDecode)
         {"NEC row 13", "\x87\x40", "①"},
         {"IBM extension", "\xFA\x40", "ⅰ"},
         {"full-width reverse solidus and tilde", "\x81\x5F\x81\x60", "＼～"},
-        {"byte that starts nothing", "a\x80" "b", "a" + kFffd + "b"},
+        {"byte that starts nothing",
+         "a\x80"
+         "b",
+         "a" + kFffd + "b"},
         {"0xA0 and 0xFD..0xFF", "\xA0\xFD\xFE\xFF", kFffd + kFffd + kFffd + kFffd},
         {"lead byte at the end", "x\x82", "x" + kFffd},
-        {"lead byte with a trail that completes nothing: only the lead is replaced",
-         "\x82\x41", kFffd + "A"},
+        {"lead byte with a trail that completes nothing: only the lead is replaced", "\x82\x41", kFffd + "A"},
         {"lead byte before CR LF", "\x82\r\n", kFffd + "\r\n"},
         {"zero byte", std::string("a\0b", 3), std::string("a\0b", 3)},
         {"a long ASCII run then kanji", std::string(40, 'z') + "\x82\xA0", std::string(40, 'z') + "あ"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.in), c.out) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp932ToUtf8(c.in), c.out) << c.name;
 }
 
-TEST(Cp932FromUtf8, EncodesAndSubstitutes)
-{
+TEST(Cp932FromUtf8, EncodesAndSubstitutes) {
     const struct {
         const char* name;
         std::string in;
@@ -51,26 +52,31 @@ TEST(Cp932FromUtf8, EncodesAndSubstitutes)
         {"yen sign maps onto 0x5C", "¥", "\\"},
         {"wave dash", "〜", "\x81\x60"},
         {"no code: e acute, euro, emoji", "é€😀", "???"},
-        {"cut character: one '?' for it, then the next", "\xE3\x81" "A", "?A"},
-        {"stray continuation byte", "\x80" "a", "?a"},
+        {"cut character: one '?' for it, then the next",
+         "\xE3\x81"
+         "A",
+         "?A"},
+        {"stray continuation byte",
+         "\x80"
+         "a",
+         "?a"},
         {"overlong form", "\xC0\xAF", "??"},
         {"surrogate in UTF-8", "\xED\xA0\x80", "???"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
         {"cut at the end", "a\xE3", "a?"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Cp932FromUtf8(c.in), c.out) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp932FromUtf8(c.in), c.out) << c.name;
 }
 
-TEST(Cp932Utf16, BothWays)
-{
+TEST(Cp932Utf16, BothWays) {
     EXPECT_EQ(Cp932ToUtf16("a\x82\xA0\x80\r\n"), u"aあ\uFFFD\r\n");
     EXPECT_EQ(Cp932FromUtf16(u"aあ\r\n"), "a\x82\xA0\r\n");
     EXPECT_EQ(Cp932FromUtf16(std::u16string(u"x") + char16_t(0xD800) + u"y"), "x?y"); // lone surrogate
-    EXPECT_EQ(Cp932FromUtf16(u"😀"), "?");                                            // a pair, no code
+    EXPECT_EQ(Cp932FromUtf16(u"😀"), "?");                                             // a pair, no code
 }
 
-TEST(Cp932ToUtf8, ChunksLeaveATrailingLeadByteForTheNextOne)
-{
+TEST(Cp932ToUtf8, ChunksLeaveATrailingLeadByteForTheNextOne) {
     const std::string text = "ab\x82";
     std::string out(Cp932Utf8Bound(text.size()), '\0');
     size_t consumed = 0;
@@ -83,8 +89,7 @@ TEST(Cp932ToUtf8, ChunksLeaveATrailingLeadByteForTheNextOne)
 
 // Every character that decodes encodes back to a code that decodes to the same character (CP932
 // has duplicate codes, so the bytes may differ).
-TEST(Cp932, EveryDecodableCodeRoundTrips)
-{
+TEST(Cp932, EveryDecodableCodeRoundTrips) {
     int decodable = 0;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
@@ -100,8 +105,7 @@ TEST(Cp932, EveryDecodableCodeRoundTrips)
 }
 
 // iconv driven byte by byte with the same substitution, as a reference written apart from the tables.
-std::string IconvDecode(const std::string& in)
-{
+std::string IconvDecode(const std::string& in) {
     iconv_t cd = iconv_open("UTF-8", "CP932");
     std::string out;
     size_t i = 0;
@@ -131,12 +135,12 @@ std::string IconvDecode(const std::string& in)
     return out;
 }
 
-TEST(Cp932ToUtf8, RandomBytesDecodeAsIconvDoes)
-{
+TEST(Cp932ToUtf8, RandomBytesDecodeAsIconvDoes) {
     std::mt19937 rng(932);
     for (int trial = 0; trial < 3000; ++trial) {
         std::string bytes(rng() % 48, '\0');
-        for (char& c : bytes) c = static_cast<char>(rng() % 3 ? 0x80 + rng() % 0x80 : rng() % 0x80);
+        for (char& c : bytes)
+            c = static_cast<char>(rng() % 3 ? 0x80 + rng() % 0x80 : rng() % 0x80);
         ASSERT_EQ(Cp932ToUtf8(bytes), IconvDecode(bytes)) << "trial " << trial;
     }
 }

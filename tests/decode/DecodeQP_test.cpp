@@ -9,8 +9,7 @@
 
 namespace {
 
-std::string Qp(std::string text)
-{
+std::string Qp(std::string text) {
     DecodeQP(text.data());
     return text.c_str();
 }
@@ -21,8 +20,7 @@ struct Case {
     std::string out;
 };
 
-TEST(DecodeQP, EscapesAndTheirFailures)
-{
+TEST(DecodeQP, EscapesAndTheirFailures) {
     const Case cases[] = {
         {"upper-case digits", "=41=42=43", "ABC"},
         {"lower-case digits", "=3d", "="},
@@ -41,29 +39,33 @@ TEST(DecodeQP, EscapesAndTheirFailures)
         {"line end kept", "=1B$B$$=1B(B\r\n", "\x1b$B$$\x1b(B\r\n"},
         {"long runs between escapes", std::string(40, 'a') + "=41" + std::string(33, 'b') + "=42\r\n",
          std::string(40, 'a') + "A" + std::string(33, 'b') + "B\r\n"},
-        {"escape ends a long line", std::string(37, 'c') + "=4x" + std::string(20, 'd'), std::string(37, 'c')},
+        {"escape ends a long line", std::string(37, 'c') + "=4x" + std::string(20, 'd'),
+         std::string(37, 'c')},
     };
-    for (const Case& c : cases) EXPECT_EQ(Qp(c.in), c.out) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Qp(c.in), c.out) << c.name;
 }
 
 // Random lines rich in escapes, digits and line ends, of every length across the wide loop's
 // sixteen-byte steps; the bytes around the text must stay as they were.
-TEST(DecodeEscapes, MatchesPlainDecoderAndStaysInsideTheText)
-{
+TEST(DecodeEscapes, MatchesPlainDecoderAndStaysInsideTheText) {
     const std::string alphabet = "==%%0123456789aAfFgG \r\n\x1b$B\x80\xff";
     std::mt19937 rng(20240601);
     for (int trial = 0; trial < 20000; ++trial) {
         const char esc = trial % 2 ? '=' : '%';
         std::string text(rng() % 70, '\0');
-        for (char& c : text) c = alphabet[rng() % alphabet.size()];
+        for (char& c : text)
+            c = alphabet[rng() % alphabet.size()];
         if (trial % 50 == 0 && !text.empty()) text[rng() % text.size()] = '\0';
         std::vector<char> buffer(text.size() + 32, '\x5a');
         std::copy(text.begin(), text.end(), buffer.begin() + 16);
         const size_t n = DecodeEscapes(buffer.data() + 16, text.size(), esc);
         ASSERT_EQ(std::string(buffer.data() + 16, n), reference::DecodeEscapes(text, esc))
             << "trial " << trial << " escape " << esc << " text " << ::testing::PrintToString(text);
-        for (size_t i = 0; i < 16; ++i) ASSERT_EQ(buffer[i], '\x5a');
-        for (size_t i = 16 + text.size(); i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '\x5a');
+        for (size_t i = 0; i < 16; ++i)
+            ASSERT_EQ(buffer[i], '\x5a');
+        for (size_t i = 16 + text.size(); i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], '\x5a');
     }
 }
 

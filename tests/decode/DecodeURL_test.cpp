@@ -6,14 +6,12 @@
 
 namespace {
 
-std::string Url(std::string text)
-{
+std::string Url(std::string text) {
     DecodeURL(text.data());
     return text.c_str();
 }
 
-TEST(DecodeURL, EscapesAndTheirFailures)
-{
+TEST(DecodeURL, EscapesAndTheirFailures) {
     const struct {
         const char* name;
         std::string in;
@@ -31,9 +29,12 @@ TEST(DecodeURL, EscapesAndTheirFailures)
         {"no digits", "%zz", ""},
         {"bad high digit counts as 0", "%G4z", "\x04z"},
         {"joined continuation", "abc%41\r\n", "abcA\r\n"},
-        {"plain '%' takes the next digits", "50%off\r\n", "50\x0F" "f\r\n"},
+        {"plain '%' takes the next digits", "50%off\r\n",
+         "50\x0F"
+         "f\r\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Url(c.in), c.out) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(Url(c.in), c.out) << c.name;
 }
 
 } // namespace

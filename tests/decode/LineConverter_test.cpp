@@ -17,8 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(CLineConverter, BlocksEndWhereNoLogicalLineGoesOn)
-{
+TEST(CLineConverter, BlocksEndWhereNoLogicalLineGoesOn) {
     struct Case {
         const char* name;
         LineDecoding decode;
@@ -48,15 +47,15 @@ TEST(CLineConverter, BlocksEndWhereNoLogicalLineGoesOn)
 
 // Whatever the cuts, converting block by block gives what converting the whole text gives, and
 // the raw lines put back together are the text.
-TEST(CLineConverter, BlocksConvertAsTheWholeText)
-{
-    const char* const pieces[] = {"a", "=", "=3D", "=1B$B$\"=1B(B", "%", "%4", "%41", "\x1B$B$$\x1B(B", "\r\n", "\n",
-                                  "=\r\n", "%\r\n", "\r"};
+TEST(CLineConverter, BlocksConvertAsTheWholeText) {
+    const char* const pieces[] = {"a",    "=",  "=3D",   "=1B$B$\"=1B(B", "%", "%4", "%41", "\x1B$B$$\x1B(B",
+                                  "\r\n", "\n", "=\r\n", "%\r\n",         "\r"};
     std::mt19937 rng(11);
     for (const LineDecoding decode : {LineDecoding::QuotedPrintable, LineDecoding::Url, LineDecoding::None}) {
         for (int trial = 0; trial < 300; ++trial) {
             std::string text;
-            for (size_t i = rng() % 120; i-- > 0;) text += pieces[rng() % std::size(pieces)];
+            for (size_t i = rng() % 120; i-- > 0;)
+                text += pieces[rng() % std::size(pieces)];
             if (text.empty()) continue;
             LineSteps steps;
             steps.decode = decode;
@@ -65,12 +64,14 @@ TEST(CLineConverter, BlocksConvertAsTheWholeText)
             const bool bLfLines = rng() % 3 == 0;
             const ConvertedLines whole = ConvertInBlocks(text, steps, bLfLines, 0);
             std::string rejoined;
-            for (const std::string& raw : whole.raw) rejoined += raw;
+            for (const std::string& raw : whole.raw)
+                rejoined += raw;
             ASSERT_EQ(rejoined, text) << trial;
             for (const size_t nWant : {1u, 7u, 40u}) {
                 const ConvertedLines blocks = ConvertInBlocks(text, steps, bLfLines, nWant);
                 ASSERT_EQ(blocks.raw, whole.raw) << int(decode) << " trial " << trial << " want " << nWant;
-                ASSERT_EQ(blocks.logical, whole.logical) << int(decode) << " trial " << trial << " want " << nWant;
+                ASSERT_EQ(blocks.logical, whole.logical)
+                    << int(decode) << " trial " << trial << " want " << nWant;
             }
         }
     }
@@ -78,15 +79,15 @@ TEST(CLineConverter, BlocksConvertAsTheWholeText)
 
 // The conversion of lines cut after each LF with no other line end read in: the same lines, one for
 // one, as joining them line by line and decoding each in place (what the re-decode commands do).
-TEST(CLineConverter, GivesTheLinesOfTheLineByLineDecoding)
-{
-    const char* const pieces[] = {"x", "=", "=3D", "=00", "=1B$B$\"=1B(B", "%41", "%", "%0", "\r\n", "\n", "=\r\n",
-                                  "%\r\n", "\x1B$B$$\x1B(B"};
+TEST(CLineConverter, GivesTheLinesOfTheLineByLineDecoding) {
+    const char* const pieces[] = {"x",  "=",    "=3D", "=00",   "=1B$B$\"=1B(B", "%41",           "%",
+                                  "%0", "\r\n", "\n",  "=\r\n", "%\r\n",         "\x1B$B$$\x1B(B"};
     std::mt19937 rng(5);
     for (const bool bUrl : {false, true}) {
         for (int trial = 0; trial < 500; ++trial) {
             std::string text;
-            for (size_t i = rng() % 60; i-- > 0;) text += pieces[rng() % std::size(pieces)];
+            for (size_t i = rng() % 60; i-- > 0;)
+                text += pieces[rng() % std::size(pieces)];
             LineSteps steps;
             steps.decode = bUrl ? LineDecoding::Url : LineDecoding::QuotedPrintable;
             steps.bJis = rng() % 2;
@@ -103,12 +104,14 @@ TEST(CLineConverter, GivesTheLinesOfTheLineByLineDecoding)
             for (size_t nPos = 0; nPos != text.size();) {
                 const size_t nLf = text.find('\n', nPos);
                 const size_t nNext = nLf == std::string::npos ? text.size() : nLf + 1;
-                if (auto logical = joiner.Feed(std::string_view(text).substr(nPos, nNext - nPos))) decode(*logical);
+                if (auto logical = joiner.Feed(std::string_view(text).substr(nPos, nNext - nPos)))
+                    decode(*logical);
                 nPos = nNext;
             }
             if (auto last = joiner.Finish()) decode(*last);
 
-            ASSERT_EQ(ConvertInBlocks(text, steps, false, 16).logical, expected) << bUrl << " trial " << trial;
+            ASSERT_EQ(ConvertInBlocks(text, steps, false, 16).logical, expected)
+                << bUrl << " trial " << trial;
         }
     }
 }

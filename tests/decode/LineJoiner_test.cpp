@@ -11,8 +11,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Feeds the raw lines in order and collects every logical line, the final one included.
-Lines Join(CLineJoiner& joiner, const Lines& raw)
-{
+Lines Join(CLineJoiner& joiner, const Lines& raw) {
     Lines logical;
     for (const std::string& line : raw)
         if (auto out = joiner.Feed(line)) logical.emplace_back(out->data(), out->size());
@@ -26,8 +25,7 @@ struct Case {
     Lines logical;
 };
 
-TEST(CSoftBreakJoiner, JoinsOnlyEqualsBeforeCrLf)
-{
+TEST(CSoftBreakJoiner, JoinsOnlyEqualsBeforeCrLf) {
     const Case cases[] = {
         {"two lines joined", {"name=\r\n", "value\r\n"}, {"namevalue\r\n"}},
         {"three lines joined", {"ab=\r\n", "cd=\r\n", "ef\r\n"}, {"abcdef\r\n"}},
@@ -47,8 +45,7 @@ TEST(CSoftBreakJoiner, JoinsOnlyEqualsBeforeCrLf)
     }
 }
 
-TEST(CContinuationJoiner, JoinsEscapesCutByTheLineEnd)
-{
+TEST(CContinuationJoiner, JoinsEscapesCutByTheLineEnd) {
     const Case cases[] = {
         {"'%' before CR LF", {"abc%\r\n", "41\r\n"}, {"abc%41\r\n"}},
         {"'%' and a digit before CR LF", {"abc%4\r\n", "1def\r\n"}, {"abc%41def\r\n"}},
@@ -70,8 +67,7 @@ TEST(CContinuationJoiner, JoinsEscapesCutByTheLineEnd)
     }
 }
 
-TEST(CLineJoiner, FeedInPlaceHandsBackTheCallersLineWhenNothingIsHeld)
-{
+TEST(CLineJoiner, FeedInPlaceHandsBackTheCallersLineWhenNothingIsHeld) {
     CSoftBreakJoiner joiner;
     std::string plain = "abc\r\n";
     auto out = joiner.FeedInPlace(plain);
@@ -87,8 +83,7 @@ TEST(CLineJoiner, FeedInPlaceHandsBackTheCallersLineWhenNothingIsHeld)
     EXPECT_EQ(out->data()[out->size()], '\0'); // the joined line is zero-terminated
 }
 
-TEST(CLineJoiner, ResetForgetsHeldText)
-{
+TEST(CLineJoiner, ResetForgetsHeldText) {
     CSoftBreakJoiner joiner;
     EXPECT_FALSE(joiner.Feed("held=\r\n"));
     EXPECT_TRUE(joiner.IsHolding());
@@ -98,12 +93,12 @@ TEST(CLineJoiner, ResetForgetsHeldText)
     EXPECT_EQ(std::string(out->data(), out->size()), "new\r\n");
 }
 
-TEST(CLineJoiner, HasNoLengthLimit)
-{
+TEST(CLineJoiner, HasNoLengthLimit) {
     // A logical line far longer than any fixed working buffer, joined from many soft breaks.
     CSoftBreakJoiner joiner;
     const std::string piece(75, 'q');
-    for (int i = 0; i < 2000; ++i) ASSERT_FALSE(joiner.Feed(piece + "=\r\n"));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_FALSE(joiner.Feed(piece + "=\r\n"));
     auto out = joiner.Feed("end\r\n");
     ASSERT_TRUE(out);
     EXPECT_EQ(out->size(), 2000 * piece.size() + 5);
@@ -112,8 +107,7 @@ TEST(CLineJoiner, HasNoLengthLimit)
 
 // Joining loses no byte: the logical lines are the raw lines less exactly the bytes each rule
 // cuts, in order, whatever the lines hold.
-TEST(CLineJoiner, LosesNoByte)
-{
+TEST(CLineJoiner, LosesNoByte) {
     const std::string alphabet = "=%4a\r\n";
     std::mt19937 rng(7);
     for (JoinRule rule : {SoftBreakCut, ContinuationCut}) {
@@ -122,13 +116,15 @@ TEST(CLineJoiner, LosesNoByte)
             std::string expected;
             for (std::string& line : raw) {
                 line.resize(rng() % 6);
-                for (char& c : line) c = alphabet[rng() % alphabet.size()];
+                for (char& c : line)
+                    c = alphabet[rng() % alphabet.size()];
                 if (rng() % 4) line += rng() % 2 ? "\r\n" : "\n";
                 expected += line.substr(0, line.size() - rule(line));
             }
             CLineJoiner joiner(rule);
             std::string joined;
-            for (const std::string& line : Join(joiner, raw)) joined += line;
+            for (const std::string& line : Join(joiner, raw))
+                joined += line;
             ASSERT_EQ(joined, expected) << "trial " << trial;
         }
     }

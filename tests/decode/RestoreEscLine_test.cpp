@@ -7,14 +7,12 @@
 
 namespace {
 
-std::string Restore(std::string line)
-{
+std::string Restore(std::string line) {
     RestoreEscLine(line);
     return line;
 }
 
-TEST(RestoreEscLine, PutsEscBeforeEveryDollarBAndParenB)
-{
+TEST(RestoreEscLine, PutsEscBeforeEveryDollarBAndParenB) {
     const struct {
         const char* name;
         std::string in;
@@ -36,17 +34,16 @@ TEST(RestoreEscLine, PutsEscBeforeEveryDollarBAndParenB)
     }
 }
 
-TEST(RestoreEscLine, RestoredLineConvertsToShiftJis)
-{
+TEST(RestoreEscLine, RestoredLineConvertsToShiftJis) {
     std::string line = Restore("$B\x24\x22(B\r\n");
     jis2sjis(line.data());
     EXPECT_STREQ(line.c_str(), "\x82\xA0\r\n");
 }
 
-TEST(RestoreEscLine, GrowsWithoutLimit)
-{
+TEST(RestoreEscLine, GrowsWithoutLimit) {
     std::string line;
-    for (int i = 0; i < 10000; ++i) line += "$B!!(B";
+    for (int i = 0; i < 10000; ++i)
+        line += "$B!!(B";
     const std::string restored = Restore(line);
     ASSERT_EQ(restored.size(), line.size() + 20000);
     EXPECT_EQ(restored.substr(0, 16), "\x1b$B!!\x1b(B\x1b$B!!\x1b(B");

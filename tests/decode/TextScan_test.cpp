@@ -8,14 +8,12 @@
 
 namespace {
 
-CTextExtent Reference(const std::string& text)
-{
+CTextExtent Reference(const std::string& text) {
     const size_t nLength = std::min(text.find('\0'), text.size());
     return {nLength, size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(nLength), '\n'))};
 }
 
-void ExpectScan(const std::string& text, const char* name)
-{
+void ExpectScan(const std::string& text, const char* name) {
     const CTextExtent want = Reference(text);
     // A copy of its own, so that reading past the end shows under the address sanitizer.
     const std::unique_ptr<char[]> exact(new char[text.size() + 1]);
@@ -25,8 +23,7 @@ void ExpectScan(const std::string& text, const char* name)
     EXPECT_EQ(got.nLineFeeds, want.nLineFeeds) << name;
 }
 
-TEST(ScanText, EndsAtTheFirstZeroAndCountsLineFeedsBeforeIt)
-{
+TEST(ScanText, EndsAtTheFirstZeroAndCountsLineFeedsBeforeIt) {
     const std::string lines(5000, '\n'); // more LFs than a lane of the counter holds in one round
     const struct {
         const char* name;
@@ -42,11 +39,11 @@ TEST(ScanText, EndsAtTheFirstZeroAndCountsLineFeedsBeforeIt)
         {"zero as the last byte of a round", std::string(255 * 16 - 1, '\n') + std::string(1, '\0') + "\n"},
         {"high bytes are not line feeds", std::string(100, '\x8A') + "\n"},
     };
-    for (const auto& c : cases) ExpectScan(c.text, c.name);
+    for (const auto& c : cases)
+        ExpectScan(c.text, c.name);
 }
 
-TEST(ScanText, AgreesWithTheBytewiseCountOnRandomText)
-{
+TEST(ScanText, AgreesWithTheBytewiseCountOnRandomText) {
     std::mt19937 random(7);
     for (int trial = 0; trial < 200; ++trial) {
         std::string text(random() % 10000, 'a');

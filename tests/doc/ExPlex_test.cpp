@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(ExPlex, CreateLinksNewestFirstAndFreeDataChainFreesAll)
-{
+TEST(ExPlex, CreateLinksNewestFirstAndFreeDataChainFreesAll) {
     CExPlex* pHead = nullptr;
     CExPlex* first = CExPlex::Create(pHead, 10, 24);
     EXPECT_EQ(pHead, first);
@@ -28,8 +27,7 @@ TEST(ExPlex, CreateLinksNewestFirstAndFreeDataChainFreesAll)
     pHead->FreeDataChain(); // the leak checker of the sanitizer build sees anything left behind
 }
 
-TEST(ExPlex, ImpossibleSizesThrowAndLeaveTheChainAlone)
-{
+TEST(ExPlex, ImpossibleSizesThrowAndLeaveTheChainAlone) {
     CExPlex* pHead = nullptr;
     CExPlex* first = CExPlex::Create(pHead, 1, 1);
     EXPECT_THROW(CExPlex::Create(pHead, ULONG_MAX, 24), std::bad_alloc);

@@ -24,43 +24,43 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Contents(const CExStringList& list)
-{
+Lines Contents(const CExStringList& list) {
     Lines out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.emplace_back(list.GetNext(pos).View());
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        out.emplace_back(list.GetNext(pos).View());
     return out;
 }
 
-Lines ContentsBackwards(const CExStringList& list)
-{
+Lines ContentsBackwards(const CExStringList& list) {
     Lines out;
-    for (POSITION pos = list.GetTailPosition(); pos;) out.emplace_back(list.GetPrev(pos).View());
+    for (POSITION pos = list.GetTailPosition(); pos;)
+        out.emplace_back(list.GetPrev(pos).View());
     return Lines(out.rbegin(), out.rend());
 }
 
-void Fill(CExStringList& list, const Lines& lines)
-{
-    for (const auto& s : lines) list.AddTail(CString(s));
+void Fill(CExStringList& list, const Lines& lines) {
+    for (const auto& s : lines)
+        list.AddTail(CString(s));
 }
 
-void Fill(CExStringBatch& batch, const Lines& lines)
-{
-    for (const auto& s : lines) batch.Add(s);
+void Fill(CExStringBatch& batch, const Lines& lines) {
+    for (const auto& s : lines)
+        batch.Add(s);
 }
 
 // Exposes the block chain and spare chain so the allocation pattern can be checked.
 struct ProbeList : CExStringList {
     using CExStringList::CExStringList;
-    int Blocks() const
-    {
+    int Blocks() const {
         int n = 0;
-        for (const CExPlex* p = m_pBlocks; p; p = p->pNext) ++n;
+        for (const CExPlex* p = m_pBlocks; p; p = p->pNext)
+            ++n;
         return n;
     }
-    int Spare() const
-    {
+    int Spare() const {
         int n = 0;
-        for (const CNode* p = m_pNodeFree; p; p = p->pNext) ++n;
+        for (const CNode* p = m_pNodeFree; p; p = p->pNext)
+            ++n;
         return n;
     }
 };
@@ -74,11 +74,11 @@ struct PumpCounter {
     int Calls() const { return s_calls; }
 };
 
-TEST(ExStringList, NodesComeInBlocksAndAreReusedUntilRemoveAll)
-{
+TEST(ExStringList, NodesComeInBlocksAndAreReusedUntilRemoveAll) {
     ProbeList list;
     EXPECT_EQ(list.Blocks(), 0);
-    for (int i = 0; i < 10; ++i) list.AddTail("x");
+    for (int i = 0; i < 10; ++i)
+        list.AddTail("x");
     EXPECT_EQ(list.Blocks(), 1);
     EXPECT_EQ(list.Spare(), 0);
     list.AddTail("eleventh");
@@ -87,11 +87,13 @@ TEST(ExStringList, NodesComeInBlocksAndAreReusedUntilRemoveAll)
 
     // Emptying by removal keeps the blocks; a removed node is the next one handed out.
     POSITION tail = list.GetTailPosition();
-    while (!list.IsEmpty()) list.RemoveHead();
+    while (!list.IsEmpty())
+        list.RemoveHead();
     EXPECT_EQ(list.Blocks(), 2);
     EXPECT_EQ(list.Spare(), 20);
     EXPECT_EQ(list.AddTail("again"), tail);
-    for (int i = 0; i < 19; ++i) list.AddTail("y");
+    for (int i = 0; i < 19; ++i)
+        list.AddTail("y");
     EXPECT_EQ(list.Blocks(), 2);
 
     list.RemoveAll();
@@ -102,12 +104,12 @@ TEST(ExStringList, NodesComeInBlocksAndAreReusedUntilRemoveAll)
     EXPECT_EQ(list.GetTailPosition(), nullptr);
 
     ProbeList three(3);
-    for (int i = 0; i < 7; ++i) three.AddTail("z");
+    for (int i = 0; i < 7; ++i)
+        three.AddTail("z");
     EXPECT_EQ(three.Blocks(), 3);
 }
 
-TEST(ExStringList, AddInsertAndRemoveKeepBothDirectionsLinked)
-{
+TEST(ExStringList, AddInsertAndRemoveKeepBothDirectionsLinked) {
     CExStringList list;
     EXPECT_TRUE(list.IsEmpty());
     POSITION b = list.AddTail("b");
@@ -139,9 +141,11 @@ TEST(ExStringList, AddInsertAndRemoveKeepBothDirectionsLinked)
     EXPECT_EQ(list.GetHead().Size(), 3u);
 }
 
-TEST(ExStringList, NullPositionInsertsAtTheEnds)
-{
-    struct Case { bool bBefore; Lines expected; };
+TEST(ExStringList, NullPositionInsertsAtTheEnds) {
+    struct Case {
+        bool bBefore;
+        Lines expected;
+    };
     for (const Case& c : {Case{true, {"new", "a", "b"}}, Case{false, {"a", "b", "new"}}}) {
         CExStringList list;
         Fill(list, {"a", "b"});
@@ -152,15 +156,17 @@ TEST(ExStringList, NullPositionInsertsAtTheEnds)
     }
 }
 
-TEST(ExStringList, FindIndexAndFind)
-{
+TEST(ExStringList, FindIndexAndFind) {
     CExStringList list;
     EXPECT_EQ(list.FindIndex(0), nullptr);
     Fill(list, {"ABC", "abc\r\n", "abc", "x", "abc"});
 
-    struct IndexCase { int nIndex; const char* expected; };
-    for (const IndexCase& c : {IndexCase{0, "ABC"}, {4, "abc"}, {2, "abc"}, {5, nullptr}, {-1, nullptr},
-                               {INT32_MIN, nullptr}}) {
+    struct IndexCase {
+        int nIndex;
+        const char* expected;
+    };
+    for (const IndexCase& c :
+         {IndexCase{0, "ABC"}, {4, "abc"}, {2, "abc"}, {5, nullptr}, {-1, nullptr}, {INT32_MIN, nullptr}}) {
         POSITION pos = list.FindIndex(c.nIndex);
         if (!c.expected) {
             EXPECT_EQ(pos, nullptr) << c.nIndex;
@@ -179,8 +185,7 @@ TEST(ExStringList, FindIndexAndFind)
     EXPECT_EQ(list.Find("abc\r\n"), list.FindIndex(1));
 }
 
-TEST(ExStringList, AddingAListCopiesItInOrder)
-{
+TEST(ExStringList, AddingAListCopiesItInOrder) {
     CExStringList other;
     Fill(other, {"1", "2"});
     CExStringList list;
@@ -202,8 +207,7 @@ TEST(ExStringList, AddingAListCopiesItInOrder)
     EXPECT_EQ(ContentsBackwards(self), Contents(self));
 }
 
-TEST(ExStringList, LengthStatisticsAreRememberedUntilRemoveAll)
-{
+TEST(ExStringList, LengthStatisticsAreRememberedUntilRemoveAll) {
     CExStringList list;
     EXPECT_EQ(list.GetMaxLength(), -1);
     EXPECT_EQ(list.GetMinLength(), -1);
@@ -242,8 +246,7 @@ TEST(ExStringList, LengthStatisticsAreRememberedUntilRemoveAll)
     EXPECT_EQ(list.GetCachedMinLength(), 0);
 }
 
-TEST(ExStringList, SortedInsertions)
-{
+TEST(ExStringList, SortedInsertions) {
     struct Case {
         const char* name;
         Lines start;
@@ -253,11 +256,30 @@ TEST(ExStringList, SortedInsertions)
         BOOL bFound;
     };
     const Case cases[] = {
-        {"no case lands after its equal", {"Apple", "Banana", "cherry"}, "banana", 1,
-         {"Apple", "Banana", "banana", "cherry"}, FALSE},
-        {"unique finds its equal", {"Apple", "Banana", "cherry"}, "BANANA", 2, {"Apple", "Banana", "cherry"}, TRUE},
-        {"unique inserts what is new", {"Apple", "cherry"}, "banana", 2, {"Apple", "banana", "cherry"}, FALSE},
-        {"case-sensitive: upper case sorts first", {"Banana", "apple"}, "Cherry", 0, {"Banana", "Cherry", "apple"}, FALSE},
+        {"no case lands after its equal",
+         {"Apple", "Banana", "cherry"},
+         "banana",
+         1,
+         {"Apple", "Banana", "banana", "cherry"},
+         FALSE},
+        {"unique finds its equal",
+         {"Apple", "Banana", "cherry"},
+         "BANANA",
+         2,
+         {"Apple", "Banana", "cherry"},
+         TRUE},
+        {"unique inserts what is new",
+         {"Apple", "cherry"},
+         "banana",
+         2,
+         {"Apple", "banana", "cherry"},
+         FALSE},
+        {"case-sensitive: upper case sorts first",
+         {"Banana", "apple"},
+         "Cherry",
+         0,
+         {"Banana", "Cherry", "apple"},
+         FALSE},
         {"bytes compare unsigned", {"a", "z"}, "\x82\xA0", 0, {"a", "z", "\x82\xA0"}, FALSE},
         {"a prefix is smaller", {"abc"}, "ab", 0, {"ab", "abc"}, FALSE},
         {"into an empty list", {}, "x", 1, {"x"}, FALSE},
@@ -282,8 +304,7 @@ TEST(ExStringList, SortedInsertions)
     }
 }
 
-TEST(ExStringList, SortedInsertionPumpsOncePerComparison)
-{
+TEST(ExStringList, SortedInsertionPumpsOncePerComparison) {
     CExStringList list;
     Fill(list, {"a", "b", "d", "e"});
     PumpCounter pump;
@@ -294,8 +315,7 @@ TEST(ExStringList, SortedInsertionPumpsOncePerComparison)
     EXPECT_EQ(Contents(list), (Lines{"a", "b", "c", "d", "e", "z"}));
 }
 
-TEST(ExStringList, SortByDigits)
-{
+TEST(ExStringList, SortByDigits) {
     struct Case {
         const char* name;
         Lines start;
@@ -327,8 +347,7 @@ TEST(ExStringList, SortByDigits)
     }
 }
 
-TEST(ExStringList, SortByDigitsAgainstAStableSort)
-{
+TEST(ExStringList, SortByDigitsAgainstAStableSort) {
     // Fixed-seed random lines checked against std::stable_sort on the digit key.
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
@@ -336,7 +355,8 @@ TEST(ExStringList, SortByDigitsAgainstAStableSort)
     Lines lines;
     for (int i = 0; i < 500; ++i) {
         std::string s;
-        for (unsigned n = next() % 6; n > 0; --n) s += alphabet[next() % (sizeof alphabet - 1)];
+        for (unsigned n = next() % 6; n > 0; --n)
+            s += alphabet[next() % (sizeof alphabet - 1)];
         lines.push_back(s + "#" + std::to_string(i));
     }
     const int nKey = 4;
@@ -359,9 +379,14 @@ TEST(ExStringList, SortByDigitsAgainstAStableSort)
     EXPECT_EQ(ContentsBackwards(list), expected);
 }
 
-TEST(ExStringList, SortByDigitsPumpsAndForgetsLengths)
-{
-    struct Case { Lines start; int nKeyLength; BOOL bAscending; int pumps; bool bForgets; };
+TEST(ExStringList, SortByDigitsPumpsAndForgetsLengths) {
+    struct Case {
+        Lines start;
+        int nKeyLength;
+        BOOL bAscending;
+        int pumps;
+        bool bForgets;
+    };
     const Case cases[] = {
         // Two passes over 4 lines, each walking them and then the 11 buckets.
         {{"9x", "10", "x", "01"}, 2, TRUE, 2 * (4 + 11), true},
@@ -387,8 +412,7 @@ TEST(ExStringList, SortByDigitsPumpsAndForgetsLengths)
 // A document of long lines must cost less than 2.5 times its text: a node is two links and a
 // one-pointer string, blocks of nodes share one heap header, and each line is one heap block (or
 // a slot in a batch's block).
-TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText)
-{
+TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText) {
     static_assert(sizeof(CExStringList::CNode) == 3 * sizeof(void*));
 #if defined(VUX_HEAP_REPLACED) || !defined(__GLIBC__)
     GTEST_SKIP() << "needs the C library's own heap statistics";
@@ -405,12 +429,14 @@ TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText)
             CExStringList list;
             for (int i = 0; i < 100000; i += 5000) {
                 if (!bBatches) {
-                    for (int j = 0; j < 5000; ++j) list.AddTail(line.c_str());
+                    for (int j = 0; j < 5000; ++j)
+                        list.AddTail(line.c_str());
                     continue;
                 }
                 CExStringBatch batch;
                 batch.Reserve(5000, 5000 * line.size());
-                for (int j = 0; j < 5000; ++j) batch.Add(line);
+                for (int j = 0; j < 5000; ++j)
+                    batch.Add(line);
                 list.AddTail(batch);
             }
             const double ratio = static_cast<double>(inUse() - before) / (100000.0 * 80);
@@ -422,8 +448,7 @@ TEST(ExStringList, MemoryStaysWithinTwoAndAHalfTimesTheText)
 #endif
 }
 
-std::string Stored(const CExStringList& list)
-{
+std::string Stored(const CExStringList& list) {
     std::string bytes;
     CArchive ar(bytes, CArchive::store);
     const_cast<CExStringList&>(list).Serialize(ar);
@@ -431,11 +456,11 @@ std::string Stored(const CExStringList& list)
     return bytes;
 }
 
-TEST(ExStringList, SerializeRoundTrip)
-{
+TEST(ExStringList, SerializeRoundTrip) {
     CExStringList list;
     Lines lines;
-    for (int i = 0; i < 300; ++i) lines.push_back(std::string(static_cast<size_t>(i), static_cast<char>('a' + i % 26)) + "\r\n");
+    for (int i = 0; i < 300; ++i)
+        lines.push_back(std::string(static_cast<size_t>(i), static_cast<char>('a' + i % 26)) + "\r\n");
     lines.push_back(std::string(70000, '\x82'));
     lines.push_back("");
     Fill(list, lines);
@@ -453,38 +478,62 @@ TEST(ExStringList, SerializeRoundTrip)
     EXPECT_EQ(pump.Calls(), 2 * 302);
 }
 
-TEST(ExStringList, SerializeWritesLengthPrefixes)
-{
+TEST(ExStringList, SerializeWritesLengthPrefixes) {
     CExStringList list;
     list.AddTail(CString(std::string(255, 'x')));
     list.AddTail("ab");
     const std::string bytes = Stored(list);
     EXPECT_EQ(bytes.size(), 4u + 3 + 255 + 1 + 2);
     EXPECT_EQ(bytes.substr(0, 7), std::string("\x02\0\0\0\xFF\xFF\x00", 7));
-    EXPECT_EQ(bytes.substr(4 + 3 + 255), std::string("\x02" "ab"));
+    EXPECT_EQ(bytes.substr(4 + 3 + 255), std::string("\x02"
+                                                     "ab"));
 }
 
-TEST(ExStringList, SerializeLoadAppendsAndReadsTheWideForm)
-{
+TEST(ExStringList, SerializeLoadAppendsAndReadsTheWideForm) {
     CExStringList list;
     list.AddTail("old");
     // Two strings: narrow "ab", and wide "Aあ" (U+3042 is 0x82 0xA0 in code page 932).
-    const std::string bytes("\x02\0\0\0" "\x02" "ab" "\xFF\xFE\xFF\x02" "A\0\x42\x30", 4 + 3 + 4 + 4);
+    const std::string bytes("\x02\0\0\0"
+                            "\x02"
+                            "ab"
+                            "\xFF\xFE\xFF\x02"
+                            "A\0\x42\x30",
+                            4 + 3 + 4 + 4);
     CArchive ar{std::string_view(bytes)};
     list.Serialize(ar);
     EXPECT_EQ(Contents(list), (Lines{"old", "ab", "A\x82\xA0"}));
 }
 
-TEST(ExStringList, SerializeLoadFailsCleanly)
-{
-    struct Case { const char* name; std::string bytes; int cause; };
+TEST(ExStringList, SerializeLoadFailsCleanly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int cause;
+    };
     const Case cases[] = {
         {"no count", std::string("\x01\0", 2), CArchiveException::endOfFile},
-        {"count larger than the lines", std::string("\x03\0\0\0\x01" "a\x01" "b", 8), CArchiveException::endOfFile},
-        {"absurd count", std::string("\xFF\xFF\xFF\xFF\x01" "a", 6), CArchiveException::endOfFile},
-        {"text cut short", std::string("\x01\0\0\0\x05" "abc", 8), CArchiveException::endOfFile},
-        {"absurd length", std::string("\x01\0\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 11), CArchiveException::badLength},
-        {"length far beyond the data", std::string("\x01\0\0\0\xFF\xFF\xFF\xFF\xFF\xFF\x7F" "abc", 14),
+        {"count larger than the lines",
+         std::string("\x03\0\0\0\x01"
+                     "a\x01"
+                     "b",
+                     8),
+         CArchiveException::endOfFile},
+        {"absurd count",
+         std::string("\xFF\xFF\xFF\xFF\x01"
+                     "a",
+                     6),
+         CArchiveException::endOfFile},
+        {"text cut short",
+         std::string("\x01\0\0\0\x05"
+                     "abc",
+                     8),
+         CArchiveException::endOfFile},
+        {"absurd length", std::string("\x01\0\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 11),
+         CArchiveException::badLength},
+        {"length far beyond the data",
+         std::string("\x01\0\0\0\xFF\xFF\xFF\xFF\xFF\xFF\x7F"
+                     "abc",
+                     14),
          CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
@@ -504,8 +553,7 @@ TEST(ExStringList, SerializeLoadFailsCleanly)
     }
 }
 
-TEST(ExStringList, BatchJoinsTheTailWhole)
-{
+TEST(ExStringList, BatchJoinsTheTailWhole) {
     ProbeList list;
     Fill(list, {"a\r\n"});
     CExStringBatch batch;
@@ -542,7 +590,8 @@ TEST(ExStringList, BatchJoinsTheTailWhole)
     EXPECT_EQ(spares.Spare(), 7);
     const int nBlocks = spares.Blocks();
     POSITION first = spares.AddTail("w");
-    for (int i = 0; i < 6; ++i) spares.AddTail("v");
+    for (int i = 0; i < 6; ++i)
+        spares.AddTail("v");
     EXPECT_EQ(spares.Blocks(), nBlocks);
     EXPECT_EQ(spares.Spare(), 0);
     EXPECT_EQ(spares.GetAt(first), "w");
@@ -554,12 +603,12 @@ TEST(ExStringList, BatchJoinsTheTailWhole)
 
 // Without a reservation a batch takes blocks that grow with it: many lines of every length come
 // through intact, in a few node blocks.
-TEST(ExStringList, BatchGrowsWithoutAReservation)
-{
+TEST(ExStringList, BatchGrowsWithoutAReservation) {
     ProbeList list;
     CExStringBatch batch;
     Lines lines;
-    for (int i = 0; i < 20000; ++i) lines.push_back(std::string(size_t(i * 7919 % 20011 % 3000), char('a' + i % 26)));
+    for (int i = 0; i < 20000; ++i)
+        lines.push_back(std::string(size_t(i * 7919 % 20011 % 3000), char('a' + i % 26)));
     Fill(batch, lines);
     list.AddTail(batch);
     EXPECT_TRUE(Contents(list) == lines);
@@ -568,8 +617,7 @@ TEST(ExStringList, BatchGrowsWithoutAReservation)
 
 // A batch's lines count as walked: a list filled from batches knows its longest and shortest
 // lines without a walk, while lines that no walk has seen are never hidden by a batch.
-TEST(ExStringList, BatchLinesTakenIntoTheRememberedLengths)
-{
+TEST(ExStringList, BatchLinesTakenIntoTheRememberedLengths) {
     CExStringList list;
     CExStringBatch batch;
     Fill(batch, {"abc", "abcdefg", "ab"});
@@ -601,8 +649,7 @@ TEST(ExStringList, BatchLinesTakenIntoTheRememberedLengths)
 // Lines that came in a batch behave as any other: the operations that change, move or remove
 // them never touch the list's blocks wrongly (the sanitizer builds would see a bad free or a read
 // of freed memory), and what leaves the list stays valid after RemoveAll.
-TEST(ExStringList, BatchLinesBehaveAsAnyOther)
-{
+TEST(ExStringList, BatchLinesBehaveAsAnyOther) {
     CExStringList list;
     CExStringBatch batch;
     Fill(batch, {"19\r\n", "2\r\n", "abc\r\n", "07\r\n", "tail"});

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string StoredString(const std::string& text)
-{
+std::string StoredString(const std::string& text) {
     std::string bytes;
     CArchive ar(bytes, CArchive::store);
     ar << CString(text);
@@ -20,8 +19,7 @@ std::string StoredString(const std::string& text)
     return bytes;
 }
 
-CString Loaded(const std::string& bytes)
-{
+CString Loaded(const std::string& bytes) {
     CArchive ar{std::string_view(bytes)};
     CString s;
     ar >> s;
@@ -29,8 +27,7 @@ CString Loaded(const std::string& bytes)
     return s;
 }
 
-int LoadError(const std::string& bytes)
-{
+int LoadError(const std::string& bytes) {
     CArchive ar{std::string_view(bytes)};
     CString s;
     try {
@@ -41,9 +38,11 @@ int LoadError(const std::string& bytes)
     return CArchiveException::none;
 }
 
-TEST(Archive, StringLengthPrefixes)
-{
-    struct Case { size_t nLength; std::string prefix; };
+TEST(Archive, StringLengthPrefixes) {
+    struct Case {
+        size_t nLength;
+        std::string prefix;
+    };
     const Case cases[] = {
         {0, std::string("\x00", 1)},
         {1, "\x01"},
@@ -61,12 +60,17 @@ TEST(Archive, StringLengthPrefixes)
         EXPECT_EQ(Loaded(bytes).View(), text) << c.nLength;
     }
     // A longer prefix than needed still reads.
-    EXPECT_EQ(Loaded(std::string("\xFF\x02\x00" "ab", 5)), "ab");
-    EXPECT_EQ(Loaded(std::string("\xFF\xFF\xFF\x02\x00\x00\x00" "ab", 9)), "ab");
+    EXPECT_EQ(Loaded(std::string("\xFF\x02\x00"
+                                 "ab",
+                                 5)),
+              "ab");
+    EXPECT_EQ(Loaded(std::string("\xFF\xFF\xFF\x02\x00\x00\x00"
+                                 "ab",
+                                 9)),
+              "ab");
 }
 
-TEST(Archive, WideStringsBecomeCodePage932)
-{
+TEST(Archive, WideStringsBecomeCodePage932) {
     const auto wide = [](const std::string& prefix, const std::u16string& text) {
         std::string b = "\xFF\xFE\xFF" + prefix;
         for (char16_t c : text) {
@@ -76,7 +80,11 @@ TEST(Archive, WideStringsBecomeCodePage932)
         return b;
     };
     const auto len = [](size_t n) { return std::string(1, static_cast<char>(n)); };
-    struct Case { const char* name; std::string bytes; std::string expected; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    };
     const Case cases[] = {
         {"ASCII and kana", wide(len(3), u"Aあ\\"), "A\x82\xA0\\"},
         {"half-width katakana", wide(len(1), u"\uFF71"), "\xB1"},
@@ -89,37 +97,53 @@ TEST(Archive, WideStringsBecomeCodePage932)
         {"16-bit length", wide(std::string("\xFF\x01\x00", 3), u"z"), "z"},
         {"32-bit length", wide(std::string("\xFF\xFF\xFF\x01\x00\x00\x00", 7), u"z"), "z"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Loaded(c.bytes).View(), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Loaded(c.bytes).View(), c.expected) << c.name;
 
     // A surrogate pair cut by the reader's chunk boundary is still one character.
     std::u16string longText(4095, u'a');
     longText += u"\U0001F600";
     longText += u"b";
-    const std::string bytes =
-        wide(std::string("\xFF", 1) + static_cast<char>(longText.size() & 0xFF) + static_cast<char>(longText.size() >> 8),
-             longText);
+    const std::string bytes = wide(std::string("\xFF", 1) + static_cast<char>(longText.size() & 0xFF) +
+                                       static_cast<char>(longText.size() >> 8),
+                                   longText);
     EXPECT_EQ(Loaded(bytes).View(), std::string(4095, 'a') + "?b");
 }
 
-TEST(Archive, BadStringsFailCleanly)
-{
-    struct Case { const char* name; std::string bytes; int cause; };
+TEST(Archive, BadStringsFailCleanly) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int cause;
+    };
     const Case cases[] = {
         {"nothing", "", CArchiveException::endOfFile},
         {"prefix cut", "\xFF\x01", CArchiveException::endOfFile},
-        {"text cut", "\x03" "ab", CArchiveException::endOfFile},
-        {"32-bit length beyond int", std::string("\xFF\xFF\xFF\x00\x00\x00\x80", 7), CArchiveException::badLength},
-        {"huge length, little data", std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F" "abc", 10), CArchiveException::endOfFile},
+        {"text cut",
+         "\x03"
+         "ab",
+         CArchiveException::endOfFile},
+        {"32-bit length beyond int", std::string("\xFF\xFF\xFF\x00\x00\x00\x80", 7),
+         CArchiveException::badLength},
+        {"huge length, little data",
+         std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F"
+                     "abc",
+                     10),
+         CArchiveException::endOfFile},
         {"wide marker twice", "\xFF\xFE\xFF\xFF\xFE\xFF", CArchiveException::badLength},
-        {"wide text cut", std::string("\xFF\xFE\xFF\x02" "a\0b", 7), CArchiveException::endOfFile},
+        {"wide text cut",
+         std::string("\xFF\xFE\xFF\x02"
+                     "a\0b",
+                     7),
+         CArchiveException::endOfFile},
         {"wide length beyond int", std::string("\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10),
          CArchiveException::badLength},
     };
-    for (const Case& c : cases) EXPECT_EQ(LoadError(c.bytes), c.cause) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadError(c.bytes), c.cause) << c.name;
 }
 
-TEST(Archive, ValuesAreLittleEndian)
-{
+TEST(Archive, ValuesAreLittleEndian) {
     std::string bytes;
     {
         CArchive ar(bytes, CArchive::store);
@@ -146,8 +170,7 @@ TEST(Archive, ValuesAreLittleEndian)
     EXPECT_EQ(ar.Read(&c, 1), 0u);
 }
 
-TEST(Archive, WrongDirectionAndClosedArchivesThrow)
-{
+TEST(Archive, WrongDirectionAndClosedArchivesThrow) {
     std::string bytes = "abc";
     CArchive load(bytes, CArchive::load);
     char buf[4];
@@ -171,13 +194,13 @@ TEST(Archive, WrongDirectionAndClosedArchivesThrow)
 }
 
 // Stores through a descriptor or a stream into a real file, then loads it back the same way.
-TEST(Archive, FilesRoundTrip)
-{
+TEST(Archive, FilesRoundTrip) {
     std::string path = (std::filesystem::temp_directory_path() / "vux-archive-XXXXXX").string();
     const int fd = mkstemp(path.data());
     ASSERT_GE(fd, 0);
     std::string big(200000, '\0');
-    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7);
 
     for (bool bStream : {false, true}) {
         SCOPED_TRACE(bStream ? "stream" : "descriptor");
@@ -209,8 +232,7 @@ TEST(Archive, FilesRoundTrip)
     unlink(path.c_str());
 }
 
-TEST(Archive, WriteErrorsAreReported)
-{
+TEST(Archive, WriteErrorsAreReported) {
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
     CArchive ar(fd, CArchive::store);

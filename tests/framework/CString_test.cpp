@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(CString, OnePointerWideAndEmptyWithoutABuffer)
-{
+TEST(CString, OnePointerWideAndEmptyWithoutABuffer) {
     static_assert(sizeof(CString) == sizeof(void*));
     CString s;
     EXPECT_TRUE(s.IsEmpty());
@@ -28,8 +27,7 @@ TEST(CString, OnePointerWideAndEmptyWithoutABuffer)
     EXPECT_EQ(s, static_cast<const char*>(nullptr));
 }
 
-TEST(CString, KeepsEveryByteWithItsLength)
-{
+TEST(CString, KeepsEveryByteWithItsLength) {
     const std::string bytes("a\0\xFF\r\n", 5);
     CString s(bytes);
     EXPECT_EQ(s.GetLength(), 5);
@@ -43,8 +41,7 @@ TEST(CString, KeepsEveryByteWithItsLength)
     EXPECT_EQ(CString("abcdef", 3), "abc");
 }
 
-TEST(CString, AssignmentCopyMoveAndSelf)
-{
+TEST(CString, AssignmentCopyMoveAndSelf) {
     CString a("first");
     CString b("a longer second string");
     a = b;
@@ -70,10 +67,10 @@ TEST(CString, AssignmentCopyMoveAndSelf)
     EXPECT_TRUE(b.IsEmpty());
 }
 
-TEST(CString, AppendGrowsAndHandlesItsOwnText)
-{
+TEST(CString, AppendGrowsAndHandlesItsOwnText) {
     CString s;
-    for (int i = 0; i < 1000; ++i) s += 'x';
+    for (int i = 0; i < 1000; ++i)
+        s += 'x';
     EXPECT_EQ(s.GetLength(), 1000);
     EXPECT_EQ(s.View(), std::string(1000, 'x'));
 
@@ -88,8 +85,7 @@ TEST(CString, AppendGrowsAndHandlesItsOwnText)
     EXPECT_EQ(CString("ab") + CString("cd"), "abcd");
 }
 
-TEST(CString, BufferAccess)
-{
+TEST(CString, BufferAccess) {
     CString s("abc");
     char* p = s.GetBuffer(10);
     EXPECT_STREQ(p, "abc");
@@ -122,9 +118,13 @@ TEST(CString, BufferAccess)
     EXPECT_EQ(empty, "xy");
 }
 
-TEST(CString, Comparisons)
-{
-    struct Case { const char* a; const char* b; int cmp; int cmpNoCase; };
+TEST(CString, Comparisons) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int cmp;
+        int cmpNoCase;
+    };
     const Case cases[] = {
         {"abc", "abc", 0, 0},
         {"abc", "abd", -1, -1},
@@ -132,10 +132,10 @@ TEST(CString, Comparisons)
         {"", "a", -1, -1},
         {"ABC", "abc", -1, 0},
         {"Banana", "banana", -1, 0},
-        {"Z", "[", -1, 1},              // "[" lies between the cases: folding moves Z past it
-        {"\x82\xA0", "z", 1, 1},        // bytes compare as unsigned
+        {"Z", "[", -1, 1},               // "[" lies between the cases: folding moves Z past it
+        {"\x82\xA0", "z", 1, 1},         // bytes compare as unsigned
         {"\x83\x41", "\x83\x61", -1, 0}, // a trail byte in A-Z folds too
-        {"\xC1", "\xE1", -1, -1},       // only A-Z fold
+        {"\xC1", "\xE1", -1, -1},        // only A-Z fold
     };
     const auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Case& c : cases) {
@@ -154,8 +154,7 @@ struct Storage {
     std::unique_ptr<std::uint64_t[]> words;
 };
 
-TEST(CString, PlacedSlotsHoldTheTextAndStayAligned)
-{
+TEST(CString, PlacedSlotsHoldTheTextAndStayAligned) {
     for (size_t n : {0u, 1u, 7u, 8u, 9u, 100u}) {
         const size_t nSlot = CString::PlacedSize(n);
         EXPECT_EQ(nSlot % 4, 0u) << n;
@@ -183,8 +182,7 @@ TEST(CString, PlacedSlotsHoldTheTextAndStayAligned)
 // Whatever is done to a placed string, it never frees the storage (a free of a pointer into it
 // would be caught by the sanitizers), and nothing made from it points into the storage once the
 // owner has freed it.
-TEST(CString, PlacedStringsNeverOutliveTheirStorage)
-{
+TEST(CString, PlacedStringsNeverOutliveTheirStorage) {
     auto storage = std::make_unique<Storage>(CString::PlacedSize(6));
     CString placed;
     placed.Place(storage->Bytes(), "line\r\n");
@@ -198,7 +196,8 @@ TEST(CString, PlacedStringsNeverOutliveTheirStorage)
     CString second;
     second.Place(storage->Bytes(), "line\r\n");
     movedAssigned = std::move(second);
-    for (const CString* p : {&copy, &assigned, &moved, &movedAssigned}) EXPECT_FALSE(p->IsPlaced());
+    for (const CString* p : {&copy, &assigned, &moved, &movedAssigned})
+        EXPECT_FALSE(p->IsPlaced());
 
     // Growing takes a buffer of its own.
     CString grown;
@@ -224,14 +223,14 @@ TEST(CString, PlacedStringsNeverOutliveTheirStorage)
     }
 
     storage.reset();
-    for (const CString* p : {&copy, &assigned, &moved, &movedAssigned}) EXPECT_EQ(*p, "line\r\n");
+    for (const CString* p : {&copy, &assigned, &moved, &movedAssigned})
+        EXPECT_EQ(*p, "line\r\n");
     EXPECT_EQ(grown, "line\r\nmore");
     EXPECT_EQ(longer, "longer than the slot");
     EXPECT_EQ(buffer, "twenty bytes of room");
 }
 
-TEST(CString, PlacedStringsChangeInPlaceWhileTheyFit)
-{
+TEST(CString, PlacedStringsChangeInPlaceWhileTheyFit) {
     Storage storage(CString::PlacedSize(10));
     CString s;
     s.Place(storage.Bytes(), "0123456789");

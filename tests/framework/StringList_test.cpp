@@ -9,22 +9,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Contents(const CStringList& list)
-{
+Lines Contents(const CStringList& list) {
     Lines out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.emplace_back(list.GetNext(pos).View());
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        out.emplace_back(list.GetNext(pos).View());
     return out;
 }
 
-Lines ContentsBackwards(const CStringList& list)
-{
+Lines ContentsBackwards(const CStringList& list) {
     Lines out;
-    for (POSITION pos = list.GetTailPosition(); pos;) out.emplace_back(list.GetPrev(pos).View());
+    for (POSITION pos = list.GetTailPosition(); pos;)
+        out.emplace_back(list.GetPrev(pos).View());
     return Lines(out.rbegin(), out.rend());
 }
 
-TEST(StringList, AddInsertRemove)
-{
+TEST(StringList, AddInsertRemove) {
     CStringList list;
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
@@ -49,8 +48,10 @@ TEST(StringList, AddInsertRemove)
     EXPECT_EQ(list.GetTail(), "d");
 
     // More lines than one block, removed and added again.
-    for (int i = 0; i < 25; ++i) list.AddTail(std::to_string(i).c_str());
-    while (list.GetCount() > 1) list.RemoveTail();
+    for (int i = 0; i < 25; ++i)
+        list.AddTail(std::to_string(i).c_str());
+    while (list.GetCount() > 1)
+        list.RemoveTail();
     list.AddTail("z");
     EXPECT_EQ(Contents(list), (Lines{"A", "z"}));
 
@@ -61,10 +62,10 @@ TEST(StringList, AddInsertRemove)
     EXPECT_EQ(Contents(list), (Lines{"after"}));
 }
 
-TEST(StringList, FindAndFindIndex)
-{
+TEST(StringList, FindAndFindIndex) {
     CStringList list(2);
-    for (const char* s : {"ABC", "abc\r\n", "abc", "abc"}) list.AddTail(s);
+    for (const char* s : {"ABC", "abc\r\n", "abc", "abc"})
+        list.AddTail(s);
     EXPECT_EQ(list.Find("abc"), list.FindIndex(2));
     EXPECT_EQ(list.Find("abc", list.FindIndex(2)), list.FindIndex(3));
     EXPECT_EQ(list.Find("abc", list.FindIndex(3)), nullptr);
@@ -74,8 +75,7 @@ TEST(StringList, FindAndFindIndex)
     EXPECT_EQ(list.FindIndex(-1), nullptr);
 }
 
-TEST(StringList, AddingAListIncludingItself)
-{
+TEST(StringList, AddingAListIncludingItself) {
     CStringList other;
     other.AddTail("1");
     other.AddTail("2");

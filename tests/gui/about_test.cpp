@@ -21,13 +21,11 @@ namespace {
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:
-    UrlRecorder()
-    {
+    UrlRecorder() {
         for (const char* pszScheme : {"http", "https", "ftp", "file", "mailto"})
             QDesktopServices::setUrlHandler(pszScheme, this, "Open");
     }
-    ~UrlRecorder() override
-    {
+    ~UrlRecorder() override {
         for (const char* pszScheme : {"http", "https", "ftp", "file", "mailto"})
             QDesktopServices::unsetUrlHandler(pszScheme);
     }
@@ -37,20 +35,16 @@ public slots:
     void Open(const QUrl& url) { m_urls << url.toString(); }
 };
 
-QStringList LabelTexts(QWidget* pDialog)
-{
+QStringList LabelTexts(QWidget* pDialog) {
     QStringList texts;
     for (QLabel* pLabel : pDialog->findChildren<QLabel*>())
-        if (!pLabel->text().isEmpty())
-            texts << pLabel->text();
+        if (!pLabel->text().isEmpty()) texts << pLabel->text();
     return texts;
 }
 
-QPushButton* ButtonWithText(QWidget* pDialog, const QString& text)
-{
+QPushButton* ButtonWithText(QWidget* pDialog, const QString& text) {
     for (QPushButton* pButton : pDialog->findChildren<QPushButton*>())
-        if (pButton->text() == text)
-            return pButton;
+        if (pButton->text() == text) return pButton;
     return nullptr;
 }
 
@@ -58,8 +52,7 @@ QPushButton* ButtonWithText(QWidget* pDialog, const QString& text)
 
 class AboutTest : public AppFixture {};
 
-TEST_F(AboutTest, TextsCentredOnTheScreenAndEnterCloses)
-{
+TEST_F(AboutTest, TextsCentredOnTheScreenAndEnterCloses) {
     // The main window in a corner: the box still opens in the middle of the screen.
     QMainWindow* pMain = MainFrame()->GetMainWindow();
     pMain->move(0, 0);
@@ -94,8 +87,7 @@ TEST_F(AboutTest, TextsCentredOnTheScreenAndEnterCloses)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(AboutTest, EscapeCloses)
-{
+TEST_F(AboutTest, EscapeCloses) {
     ModalWatcher watcher([](QWidget* pModal) {
         pModal->activateWindow();
         QTest::keyClick(pModal, Qt::Key_Escape);
@@ -107,8 +99,7 @@ TEST_F(AboutTest, EscapeCloses)
 }
 
 // The author button opens the page each time it is pressed; the box stays open until OK.
-TEST_F(AboutTest, AuthorButtonOpensThePageAndLeavesTheBoxOpen)
-{
+TEST_F(AboutTest, AuthorButtonOpensThePageAndLeavesTheBoxOpen) {
     WriteProfile("[Option]\nAuthorPage=https://example.org/vux/\n");
     UrlRecorder recorder;
     bool bStillOpen = false;
@@ -118,8 +109,7 @@ TEST_F(AboutTest, AuthorButtonOpensThePageAndLeavesTheBoxOpen)
         QList<QPushButton*> buttons = pModal->findChildren<QPushButton*>();
         QPushButton* pAuthor = nullptr;
         for (QPushButton* pButton : buttons)
-            if (pButton->text() != "OK")
-                pAuthor = pButton;
+            if (pButton->text() != "OK") pAuthor = pButton;
         ASSERT_NE(pAuthor, nullptr);
         pAuthor->click();
         pAuthor->click();
@@ -136,12 +126,11 @@ TEST_F(AboutTest, AuthorButtonOpensThePageAndLeavesTheBoxOpen)
 }
 
 // The command opens the same page without a dialog; only http and https addresses are opened.
-TEST_F(AboutTest, HomePageCommandOpensOnlyWebAddresses)
-{
+TEST_F(AboutTest, HomePageCommandOpensOnlyWebAddresses) {
     ASSERT_NE(NewDocument(), nullptr);
     const struct {
         const char* pszProfile;
-        const char* pszOpened;   // null: nothing is opened
+        const char* pszOpened; // null: nothing is opened
     } cases[] = {
         {"", VuxProfile::AuthorPage.pszDefault},
         {"[Option]\nAuthorPage=http://example.org/\n", "http://example.org/"},

@@ -13,13 +13,13 @@ using Lines_t = std::vector<std::string>;
 namespace {
 
 const std::string ESC = "\x1b";
-const std::string kJisA = ESC + "$B$\"" + ESC + "(B";   // あ in JIS
-const std::string kSjisA = "\x82\xa0";                 // あ in Shift_JIS
+const std::string kJisA = ESC + "$B$\"" + ESC + "(B"; // あ in JIS
+const std::string kSjisA = "\x82\xa0";                // あ in Shift_JIS
 
-void Fill(CExStringList& list, const Lines_t& lines)
-{
+void Fill(CExStringList& list, const Lines_t& lines) {
     list.RemoveAll();
-    for (const std::string& line : lines) list.AddTail(CString(std::string_view(line)));
+    for (const std::string& line : lines)
+        list.AddTail(CString(std::string_view(line)));
 }
 
 } // namespace
@@ -27,8 +27,7 @@ void Fill(CExStringList& list, const Lines_t& lines)
 class ConvertTest : public DocumentFixture {
 protected:
     // Sets both lists, shows nDisplay and clears the modified flag.
-    void Start(const Lines_t& original, const Lines_t& converted, int nDisplay)
-    {
+    void Start(const Lines_t& original, const Lines_t& converted, int nDisplay) {
         Fill(m_pDoc->m_list[0], original);
         Fill(m_pDoc->m_list[1], converted);
         m_pView->m_nDisplay = nDisplay;
@@ -39,41 +38,51 @@ protected:
     Lines_t Converted() const { return Lines(m_pDoc->m_list[1]); }
 };
 
-TEST_F(ConvertTest, GreyedWhileTheirListIsEmpty)
-{
+TEST_F(ConvertTest, GreyedWhileTheirListIsEmpty) {
     const UINT onConverted[] = {ID_DATA_JIS2SJIS, ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC};
     const UINT onOriginal[] = {ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL};
     Start({"a\r\n"}, {}, 0);
-    for (UINT nID : onConverted) EXPECT_FALSE(IsEnabled(nID)) << nID;
-    for (UINT nID : onOriginal) EXPECT_TRUE(IsEnabled(nID)) << nID;
-    for (UINT nID : onConverted) EXPECT_FALSE(Send(nID)) << nID;
+    for (UINT nID : onConverted)
+        EXPECT_FALSE(IsEnabled(nID)) << nID;
+    for (UINT nID : onOriginal)
+        EXPECT_TRUE(IsEnabled(nID)) << nID;
+    for (UINT nID : onConverted)
+        EXPECT_FALSE(Send(nID)) << nID;
     Start({}, {"a\r\n"}, 0);
-    for (UINT nID : onConverted) EXPECT_TRUE(IsEnabled(nID)) << nID;
-    for (UINT nID : onOriginal) EXPECT_FALSE(IsEnabled(nID)) << nID;
+    for (UINT nID : onConverted)
+        EXPECT_TRUE(IsEnabled(nID)) << nID;
+    for (UINT nID : onOriginal)
+        EXPECT_FALSE(IsEnabled(nID)) << nID;
 }
 
 // Every line of the converted list is rewritten; the count never changes, the original list is not
 // touched, the document is modified. JIS->Shift_JIS and ESC restoration switch the view that ran
 // them to the converted list; EUC->Shift_JIS leaves its choice alone.
-TEST_F(ConvertTest, ConvertedListRewrites)
-{
+TEST_F(ConvertTest, ConvertedListRewrites) {
     struct Case {
         const char* pszWhy;
         UINT nID;
         Lines_t before;
         Lines_t after;
-        int nDisplayAfter;   // starting from the original list shown
+        int nDisplayAfter; // starting from the original list shown
     };
     const Case cases[] = {
         {"JIS to Shift_JIS", ID_DATA_JIS2SJIS, {kJisA + "\r\n", "abc\r\n"}, {kSjisA + "\r\n", "abc\r\n"}, 1},
-        {"Shift_JIS without escapes passes JIS->Shift_JIS unchanged", ID_DATA_JIS2SJIS,
-         {kSjisA + "\r\n", "abc\r\n"}, {kSjisA + "\r\n", "abc\r\n"}, 1},
+        {"Shift_JIS without escapes passes JIS->Shift_JIS unchanged",
+         ID_DATA_JIS2SJIS,
+         {kSjisA + "\r\n", "abc\r\n"},
+         {kSjisA + "\r\n", "abc\r\n"},
+         1},
         {"EUC to Shift_JIS", ID_DATA_EUC2SJIS, {"\xa4\xa2x\r\n", "\r\n"}, {kSjisA + "x\r\n", "\r\n"}, 0},
         {"ESC before both pairs", ID_DATA_RESTORE_ESC, {"$B$\"(B\r\n"}, {kJisA + "\r\n"}, 1},
         {"other escape pairs get none", ID_DATA_RESTORE_ESC, {"$@0!(J"}, {"$@0!(J"}, 1},
         {"a plain-text $B gets one too", ID_DATA_RESTORE_ESC, {"US$B"}, {"US" + ESC + "$B"}, 1},
         {"an ESC already there gets a second", ID_DATA_RESTORE_ESC, {ESC + "$B"}, {ESC + ESC + "$B"}, 1},
-        {"only the pair itself counts", ID_DATA_RESTORE_ESC, {"$$B", "$(B"}, {"$" + ESC + "$B", "$" + ESC + "(B"}, 1},
+        {"only the pair itself counts",
+         ID_DATA_RESTORE_ESC,
+         {"$$B", "$(B"},
+         {"$" + ESC + "$B", "$" + ESC + "(B"},
+         1},
         {"an empty line stays empty", ID_DATA_RESTORE_ESC, {"", "x"}, {"", "x"}, 1},
     };
     for (const Case& c : cases) {
@@ -89,8 +98,7 @@ TEST_F(ConvertTest, ConvertedListRewrites)
 
 // Restored lines convert: ESC restoration, then JIS->Shift_JIS. A second run of JIS->Shift_JIS
 // changes nothing more.
-TEST_F(ConvertTest, RestoredJisConvertsAndConversionIsStable)
-{
+TEST_F(ConvertTest, RestoredJisConvertsAndConversionIsStable) {
     Start({"orig\r\n"}, {"$B$\"(B\r\n"}, 0);
     ASSERT_TRUE(Send(ID_DATA_RESTORE_ESC));
     ASSERT_TRUE(Send(ID_DATA_JIS2SJIS));
@@ -101,8 +109,7 @@ TEST_F(ConvertTest, RestoredJisConvertsAndConversionIsStable)
 
 // Only the view that ran a command changes its choice; the others show the new lines of their own
 // list.
-TEST_F(ConvertTest, OtherViewsKeepTheirChoiceAndShowTheNewLines)
-{
+TEST_F(ConvertTest, OtherViewsKeepTheirChoiceAndShowTheNewLines) {
     // Two half-width katakana in EUC (two bytes each) become one byte each.
     Start({"orig\r\n"}, {"\x8e\xb1\x8e\xb1\r\n", "b\r\n"}, 0);
     CVuxView* pSecond = NewWindow();
@@ -124,8 +131,7 @@ TEST_F(ConvertTest, OtherViewsKeepTheirChoiceAndShowTheNewLines)
 }
 
 // The original list is decoded again into a new converted list, joined by the encoding's rule.
-TEST_F(ConvertTest, ReDecode)
-{
+TEST_F(ConvertTest, ReDecode) {
     struct Case {
         const char* pszWhy;
         UINT nID;
@@ -134,12 +140,23 @@ TEST_F(ConvertTest, ReDecode)
     };
     const Case cases[] = {
         {"a soft line break joins", ID_DATA_REDECODE_QP, {"a=\r\n", "b\r\n", "=41\r\n"}, {"ab\r\n", "A\r\n"}},
-        {"the same lines as URL encoding stay as they are", ID_DATA_REDECODE_URL,
-         {"a=\r\n", "b\r\n", "=41\r\n"}, {"a=\r\n", "b\r\n", "=41\r\n"}},
-        {"an escape cut by the line end continues", ID_DATA_REDECODE_URL, {"abc%\r\n", "41\r\n"}, {"abcA\r\n"}},
-        {"a digit before the line end continues too", ID_DATA_REDECODE_URL, {"abc%4\r\n", "1def\r\n"}, {"abcAdef\r\n"}},
+        {"the same lines as URL encoding stay as they are",
+         ID_DATA_REDECODE_URL,
+         {"a=\r\n", "b\r\n", "=41\r\n"},
+         {"a=\r\n", "b\r\n", "=41\r\n"}},
+        {"an escape cut by the line end continues",
+         ID_DATA_REDECODE_URL,
+         {"abc%\r\n", "41\r\n"},
+         {"abcA\r\n"}},
+        {"a digit before the line end continues too",
+         ID_DATA_REDECODE_URL,
+         {"abc%4\r\n", "1def\r\n"},
+         {"abcAdef\r\n"}},
         {"a bare LF line end keeps its digit", ID_DATA_REDECODE_URL, {"abc%4\n", "1\n"}, {"abcA\n"}},
-        {"held text at the end is decoded, not lost (QP)", ID_DATA_REDECODE_QP, {"a\r\n", "b=\r\n"}, {"a\r\n", "b"}},
+        {"held text at the end is decoded, not lost (QP)",
+         ID_DATA_REDECODE_QP,
+         {"a\r\n", "b=\r\n"},
+         {"a\r\n", "b"}},
         {"held text at the end is decoded, not lost (URL)", ID_DATA_REDECODE_URL, {"x%4\r\n"}, {"x"}},
     };
     for (const Case& c : cases) {
@@ -154,8 +171,7 @@ TEST_F(ConvertTest, ReDecode)
 }
 
 // "bReConv" is read at every re-decode.
-TEST_F(ConvertTest, ReDecodeConvertsJisWhenBReConvIsOn)
-{
+TEST_F(ConvertTest, ReDecodeConvertsJisWhenBReConvIsOn) {
     struct Case {
         const char* pszProfile;
         std::string expected;
@@ -178,10 +194,10 @@ TEST_F(ConvertTest, ReDecodeConvertsJisWhenBReConvIsOn)
 }
 
 // Lines far longer than any fixed working buffer come through whole.
-TEST_F(ConvertTest, LongLinesAreNotCut)
-{
+TEST_F(ConvertTest, LongLinesAreNotCut) {
     std::string pairs;
-    for (int i = 0; i < 5000; ++i) pairs += "$B";
+    for (int i = 0; i < 5000; ++i)
+        pairs += "$B";
     Start({"orig\r\n"}, {pairs}, 0);
     ASSERT_TRUE(Send(ID_DATA_RESTORE_ESC));
     ASSERT_EQ(m_pDoc->m_list[1].GetCount(), 1);

@@ -27,39 +27,33 @@ const char kNoMemory[] = "作業用領域が確保できません(;_;)";
 
 class CopyTest : public DocumentFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DocumentFixture::SetUp();
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
         SetLines(m_pDoc, 0, {"a\r\n", "b\r\n", "c"});
         SetLines(m_pDoc, 1, {"\x1b$B$\"\x1b(B\r\n", "\x82\xa0\r\n"});
         m_pDoc->SetModifiedFlag(FALSE);
         PutUnicode(QStringLiteral("before"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DocumentFixture::TearDown();
         ClearClipboard();
     }
 
     // Runs a command; message boxes are confirmed and their texts kept in m_messages.
-    bool Run(UINT nID)
-    {
+    bool Run(UINT nID) {
         ModalWatcher watcher([](QWidget* pModal) { PressMessageBoxButton(pModal, QMessageBox::Ok); });
         const bool bRan = Send(nID);
         m_messages = watcher.Texts();
         return bRan;
     }
 
-    void ExpectClipboardUntouched()
-    {
+    void ExpectClipboardUntouched() {
         EXPECT_EQ(UnicodeOnClipboard(), QStringLiteral("before"));
         EXPECT_EQ(ShiftJisOnClipboard(), "");
         EXPECT_FALSE(IsClipboardOpen());
     }
-    void ExpectDocumentUntouched()
-    {
+    void ExpectDocumentUntouched() {
         EXPECT_EQ(Lines(m_pDoc->m_list[0]), (Lines_t{"a\r\n", "b\r\n", "c"}));
         EXPECT_EQ(m_pDoc->m_list[1].GetCount(), 2);
         EXPECT_FALSE(m_pDoc->IsModified());
@@ -70,8 +64,7 @@ protected:
 
 // The lines one after another, nothing added or removed: exact bytes through the Shift_JIS target,
 // Unicode text with LF line ends for other programs, and the same lines again when pasted back.
-TEST_F(CopyTest, CopiesTheShownListByteForByte)
-{
+TEST_F(CopyTest, CopiesTheShownListByteForByte) {
     struct Case {
         int nDisplay;
         std::string bytes;
@@ -99,8 +92,7 @@ TEST_F(CopyTest, CopiesTheShownListByteForByte)
     EXPECT_EQ(Lines(pOther->m_list[0]), Lines(m_pDoc->m_list[1]));
 }
 
-TEST_F(CopyTest, TwoViewsEachCopyTheirOwnList)
-{
+TEST_F(CopyTest, TwoViewsEachCopyTheirOwnList) {
     CVuxView* pSecond = NewWindow();
     ASSERT_NE(pSecond, m_pView);
     pSecond->m_nDisplay = 1;
@@ -112,8 +104,7 @@ TEST_F(CopyTest, TwoViewsEachCopyTheirOwnList)
 }
 
 // Cut copies the shown list, then empties both lists; the emptied document counts as unchanged.
-TEST_F(CopyTest, CutEmptiesBothListsAndClearsModified)
-{
+TEST_F(CopyTest, CutEmptiesBothListsAndClearsModified) {
     CVuxView* pSecond = NewWindow();
     pSecond->m_nDisplay = 1;
     m_pDoc->SetModifiedFlag(TRUE);
@@ -129,13 +120,13 @@ TEST_F(CopyTest, CutEmptiesBothListsAndClearsModified)
         EXPECT_EQ(pView->m_nTotalHeight, 0) << "every view lost its extent";
         EXPECT_EQ(pView->m_nLineCount, 0);
     }
-    for (UINT nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_FILE_SAVE, ID_FILE_SAVE_AS}) EXPECT_FALSE(IsEnabled(nID)) << nID;
+    for (UINT nID : {ID_EDIT_COPY, ID_EDIT_CUT, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        EXPECT_FALSE(IsEnabled(nID)) << nID;
     EXPECT_TRUE(IsEnabled(ID_EDIT_PASTE));
 }
 
 // Another window holds the clipboard open: both commands say so, nothing changes.
-TEST_F(CopyTest, ClipboardHeldByAnotherWindow)
-{
+TEST_F(CopyTest, ClipboardHeldByAnotherWindow) {
     CWnd other;
     ASSERT_TRUE(OpenClipboard(&other));
     for (UINT nID : {ID_EDIT_COPY, ID_EDIT_CUT}) {
@@ -150,9 +141,8 @@ TEST_F(CopyTest, ClipboardHeldByAnotherWindow)
 
 // A text larger than the clipboard takes is refused like memory that cannot be had; the text is
 // built before the clipboard is touched, so what was there stays.
-TEST_F(CopyTest, TooLargeIsRefusedWithTheMemoryMessage)
-{
-    const qint64 nOld = SetClipboardTextLimit(6);   // the original list is 7 bytes
+TEST_F(CopyTest, TooLargeIsRefusedWithTheMemoryMessage) {
+    const qint64 nOld = SetClipboardTextLimit(6); // the original list is 7 bytes
     for (UINT nID : {ID_EDIT_COPY, ID_EDIT_CUT}) {
         SCOPED_TRACE(nID);
         ASSERT_TRUE(Run(nID));
@@ -169,8 +159,7 @@ TEST_F(CopyTest, TooLargeIsRefusedWithTheMemoryMessage)
 
 // The copy lets events through while it walks the list; meanwhile the commands that would change
 // that list are greyed and refused.
-TEST_F(CopyTest, ListChangingCommandsWaitForTheWalk)
-{
+TEST_F(CopyTest, ListChangingCommandsWaitForTheWalk) {
     bool bRan = false;
     bool bWalked = false;
     bool bCutEnabled = true;

@@ -13,16 +13,13 @@ using namespace VuxTest;
 
 namespace {
 
-int TitleNumber(CVuxDoc* pDoc)
-{
+int TitleNumber(CVuxDoc* pDoc) {
     const std::string_view title = pDoc->GetTitle().View();
-    if (title.substr(0, 3) != "Vux")
-        return -1;
+    if (title.substr(0, 3) != "Vux") return -1;
     return std::atoi(std::string(title.substr(3)).c_str());
 }
 
-QString Scratch(const char* pszName)
-{
+QString Scratch(const char* pszName) {
     return QDir(ScratchDir()).filePath(QString::fromUtf8(pszName));
 }
 
@@ -30,29 +27,26 @@ QString Scratch(const char* pszName)
 
 class DocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(StartApp(), nullptr);
         CloseAllDocuments();
     }
     void TearDown() override { CloseAllDocuments(); }
 };
 
-TEST_F(DocumentTest, NewDocumentsAreNumberedInOrder)
-{
+TEST_F(DocumentTest, NewDocumentsAreNumberedInOrder) {
     CVuxDoc* pFirst = NewDocument();
     CVuxDoc* pSecond = NewDocument();
     ASSERT_NE(pFirst, nullptr);
     ASSERT_NE(pSecond, nullptr);
-    EXPECT_GT(TitleNumber(pFirst), 1);   // "Vux1" was the document opened at start-up
+    EXPECT_GT(TitleNumber(pFirst), 1); // "Vux1" was the document opened at start-up
     EXPECT_EQ(TitleNumber(pSecond), TitleNumber(pFirst) + 1);
     EXPECT_FALSE(pSecond->IsModified());
 }
 
 // The file is the bytes of the list that the window made first shows, whichever window is active;
 // a last line without a line end stays without one.
-TEST_F(DocumentTest, SaveWritesTheFirstViewsListEvenFromASecondWindow)
-{
+TEST_F(DocumentTest, SaveWritesTheFirstViewsListEvenFromASecondWindow) {
     CVuxDoc* pDoc = NewDocument();
     SetLines(pDoc, 0, {"a=\r\n", "b\r\n", "c"});
     SetLines(pDoc, 1, {"ab\r\n", "c"});
@@ -77,13 +71,12 @@ TEST_F(DocumentTest, SaveWritesTheFirstViewsListEvenFromASecondWindow)
     EXPECT_EQ(ReadFile(path), "a=\r\nb\r\nc");
 }
 
-TEST_F(DocumentTest, EmptyShownListGreysSaveAndSaveAs)
-{
+TEST_F(DocumentTest, EmptyShownListGreysSaveAndSaveAs) {
     CVuxDoc* pDoc = NewDocument();
     SetLines(pDoc, 0, {"x\r\n"});
     CVuxView* pView = ActiveView();
 
-    pView->m_nDisplay = 1;   // the converted list is empty
+    pView->m_nDisplay = 1; // the converted list is empty
     EXPECT_FALSE(IsEnabled(ID_FILE_SAVE));
     EXPECT_FALSE(IsEnabled(ID_FILE_SAVE_AS));
     pView->m_nDisplay = 0;
@@ -93,8 +86,7 @@ TEST_F(DocumentTest, EmptyShownListGreysSaveAndSaveAs)
 
 // Closing asks "Save changes to …?" only for a modified document; an emptied, unmodified one
 // closes silently, and a modified empty one saves an empty file.
-TEST_F(DocumentTest, ClosingAsksOnlyForAModifiedDocument)
-{
+TEST_F(DocumentTest, ClosingAsksOnlyForAModifiedDocument) {
     CVuxDoc* pClean = NewDocument();
     SetLines(pClean, 0, {"kept\r\n"});
     {
@@ -127,8 +119,7 @@ TEST_F(DocumentTest, ClosingAsksOnlyForAModifiedDocument)
 
 // Open reads nothing: the document is empty, titled with the file's name, and not modified.
 // With no document window open, Open is reached from the frame's menu.
-TEST_F(DocumentTest, OpenOfAnExistingFileGivesAnEmptyDocumentNamedAfterIt)
-{
+TEST_F(DocumentTest, OpenOfAnExistingFileGivesAnEmptyDocumentNamedAfterIt) {
     const QString path = Scratch("mail.txt");
     {
         QFile file(path);
@@ -162,8 +153,7 @@ TEST_F(DocumentTest, OpenOfAnExistingFileGivesAnEmptyDocumentNamedAfterIt)
 }
 
 // A save that cannot be written names the file, and the document stays modified.
-TEST_F(DocumentTest, FailedSaveIsReportedByName)
-{
+TEST_F(DocumentTest, FailedSaveIsReportedByName) {
     const QString blocker = Scratch("not-a-folder");
     {
         QFile file(blocker);

@@ -36,38 +36,37 @@ namespace {
 
 // Command ids of the test program. ID_ROUTE_n is handled by the first n targets counted from
 // the application backwards, so its first handler on the route tells the routing order.
-constexpr UINT ID_ROUTE_VIEW = 0x8000;   // view, document, child frame, main frame, application
-constexpr UINT ID_ROUTE_DOC = 0x8001;    // document, child frame, main frame, application
-constexpr UINT ID_ROUTE_CHILD = 0x8002;  // child frame, main frame, application
-constexpr UINT ID_ROUTE_MAIN = 0x8003;   // main frame, application
-constexpr UINT ID_ROUTE_APP = 0x8004;    // application
+constexpr UINT ID_ROUTE_VIEW = 0x8000;  // view, document, child frame, main frame, application
+constexpr UINT ID_ROUTE_DOC = 0x8001;   // document, child frame, main frame, application
+constexpr UINT ID_ROUTE_CHILD = 0x8002; // child frame, main frame, application
+constexpr UINT ID_ROUTE_MAIN = 0x8003;  // main frame, application
+constexpr UINT ID_ROUTE_APP = 0x8004;   // application
 constexpr UINT ID_NO_HANDLER = 0x8010;
-constexpr UINT ID_NO_UPDATE = 0x8011;    // view handler, no update handler
-constexpr UINT ID_SILENT_UPDATE = 0x8012;   // view handler, update handler that decides nothing
-constexpr UINT ID_FLAG = 0x8013;         // enabled while g_bFlag is set
+constexpr UINT ID_NO_UPDATE = 0x8011;     // view handler, no update handler
+constexpr UINT ID_SILENT_UPDATE = 0x8012; // view handler, update handler that decides nothing
+constexpr UINT ID_FLAG = 0x8013;          // enabled while g_bFlag is set
 constexpr UINT ID_BAD_ALLOC = 0x8014;
-constexpr UINT ID_CHANGE_LIST = 0x8015;  // a list-changing command
-constexpr UINT ID_WALK = 0x8016;         // walks the document's list, pumping, until told to stop
+constexpr UINT ID_CHANGE_LIST = 0x8015; // a list-changing command
+constexpr UINT ID_WALK = 0x8016;        // walks the document's list, pumping, until told to stop
 constexpr UINT ID_SET_FLAG = 0x8017;
 
 constexpr UINT IDR_MAINFRAME = 1;
 constexpr UINT IDR_DOCTYPE = 10;
 constexpr UINT IDR_POPUP = 20;
 
-std::vector<std::string> g_log;       // which targets ran a command handler
-std::vector<std::string> g_updates;   // which targets ran an update handler
+std::vector<std::string> g_log;     // which targets ran a command handler
+std::vector<std::string> g_updates; // which targets ran an update handler
 bool g_bFlag = false;
 bool g_bStopWalk = false;
-std::function<void()> g_duringWalk;   // runs inside the walk's pump
-std::string g_saveBytes = "saved";    // what Serialize stores
-int g_nFailAfter = -1;                // Serialize fails after writing this many bytes
+std::function<void()> g_duringWalk; // runs inside the walk's pump
+std::string g_saveBytes = "saved";  // what Serialize stores
+int g_nFailAfter = -1;              // Serialize fails after writing this many bytes
 
 class CTestDoc : public CDocument {
     DECLARE_DYNCREATE(CTestDoc)
 public:
     std::string m_loaded;
-    void Serialize(CArchive& ar) override
-    {
+    void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             if (g_nFailAfter >= 0) {
                 ar.Write(g_saveBytes.data(), static_cast<size_t>(g_nFailAfter));
@@ -78,7 +77,8 @@ public:
         } else {
             char buf[256];
             size_t n;
-            while ((n = ar.Read(buf, sizeof buf)) > 0) m_loaded.append(buf, n);
+            while ((n = ar.Read(buf, sizeof buf)) > 0)
+                m_loaded.append(buf, n);
         }
     }
 
@@ -92,8 +92,8 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
-    ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_DOC, OnRoute)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_DOC, OnUpdateRoute)
+ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_DOC, OnRoute)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_DOC, OnUpdateRoute)
 END_MESSAGE_MAP()
 
 class CTestView : public CScrollView {
@@ -113,14 +113,12 @@ protected:
     void OnFlag() { g_log.push_back("flag"); }
     void OnUpdateFlag(CCmdUI* pCmdUI) { pCmdUI->Enable(g_bFlag); }
     void OnSetFlag() { g_bFlag = true; }
-    void OnBadAlloc()
-    {
+    void OnBadAlloc() {
         g_log.push_back("bad_alloc");
         throw std::bad_alloc();
     }
     void OnChangeList() { g_log.push_back("change"); }
-    void OnWalk()
-    {
+    void OnWalk() {
         CListWalkGuard guard(GetDocument());
         g_bStopWalk = false;
         bool bRan = false;
@@ -137,17 +135,17 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CTestView, CScrollView)
 BEGIN_MESSAGE_MAP(CTestView, CScrollView)
-    ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_VIEW, OnRoute)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_VIEW, OnUpdateRoute)
-    ON_COMMAND(ID_NO_UPDATE, OnNoUpdate)
-    ON_COMMAND(ID_SILENT_UPDATE, OnSilent)
-    ON_UPDATE_COMMAND_UI(ID_SILENT_UPDATE, OnUpdateSilent)
-    ON_COMMAND(ID_FLAG, OnFlag)
-    ON_UPDATE_COMMAND_UI(ID_FLAG, OnUpdateFlag)
-    ON_COMMAND(ID_SET_FLAG, OnSetFlag)
-    ON_COMMAND(ID_BAD_ALLOC, OnBadAlloc)
-    ON_COMMAND(ID_CHANGE_LIST, OnChangeList)
-    ON_COMMAND(ID_WALK, OnWalk)
+ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_VIEW, OnRoute)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_VIEW, OnUpdateRoute)
+ON_COMMAND(ID_NO_UPDATE, OnNoUpdate)
+ON_COMMAND(ID_SILENT_UPDATE, OnSilent)
+ON_UPDATE_COMMAND_UI(ID_SILENT_UPDATE, OnUpdateSilent)
+ON_COMMAND(ID_FLAG, OnFlag)
+ON_UPDATE_COMMAND_UI(ID_FLAG, OnUpdateFlag)
+ON_COMMAND(ID_SET_FLAG, OnSetFlag)
+ON_COMMAND(ID_BAD_ALLOC, OnBadAlloc)
+ON_COMMAND(ID_CHANGE_LIST, OnChangeList)
+ON_COMMAND(ID_WALK, OnWalk)
 END_MESSAGE_MAP()
 
 class CTestChild : public CMDIChildWnd {
@@ -162,8 +160,8 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
 BEGIN_MESSAGE_MAP(CTestChild, CMDIChildWnd)
-    ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_CHILD, OnRoute)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_CHILD, OnUpdateRoute)
+ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_CHILD, OnRoute)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_CHILD, OnUpdateRoute)
 END_MESSAGE_MAP()
 
 class CTestMain : public CMDIFrameWnd {
@@ -172,8 +170,7 @@ public:
     CStatusBar m_wndStatusBar;
 
 protected:
-    int OnCreate(LPCREATESTRUCT lpCreateStruct)
-    {
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) {
         if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
         static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
         if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2)) return -1;
@@ -188,15 +185,14 @@ protected:
 };
 IMPLEMENT_DYNAMIC(CTestMain, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CTestMain, CMDIFrameWnd)
-    ON_WM_CREATE()
-    ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_MAIN, OnRoute)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_MAIN, OnUpdateRoute)
+ON_WM_CREATE()
+ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_MAIN, OnRoute)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_MAIN, OnUpdateRoute)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
 public:
-    BOOL InitInstance() override
-    {
+    BOOL InitInstance() override {
         LoadStdProfileSettings(4);
         AddDocTemplate(new CMultiDocTemplate(IDR_DOCTYPE, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestChild),
                                              RUNTIME_CLASS(CTestView)));
@@ -217,13 +213,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-    ON_COMMAND(ID_FILE_NEW, OnFileNew)
-    ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_APP, OnRoute)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_APP, OnUpdateRoute)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND_RANGE(ID_ROUTE_VIEW, ID_ROUTE_APP, OnRoute)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ROUTE_VIEW, ID_ROUTE_APP, OnUpdateRoute)
 END_MESSAGE_MAP()
 
-const CResourceTables& Resources()
-{
+const CResourceTables& Resources() {
     using M = CMenuItemDef;
     static const CResourceTables tables{
         {{AFX_IDS_APP_TITLE, "Test App"},
@@ -247,8 +242,10 @@ const CResourceTables& Resources()
                               M::Command(ID_FLAG, "Flag"), M::Command(ID_SET_FLAG, "Set flag"),
                               M::Command(ID_BAD_ALLOC, "Bad alloc"), M::Command(ID_CHANGE_LIST, "Change"),
                               M::Command(ID_WALK, "Walk")}),
-           M::Popup("&Window", {M::Command(ID_WINDOW_NEW, "&New Window"), M::Command(ID_WINDOW_CASCADE, "&Cascade")})}},
-         {IDR_POPUP, {M::Popup("Sub", {M::Command(ID_FLAG, "Flag in popup"), M::Command(ID_NO_HANDLER, "None")})}}},
+           M::Popup("&Window",
+                    {M::Command(ID_WINDOW_NEW, "&New Window"), M::Command(ID_WINDOW_CASCADE, "&Cascade")})}},
+         {IDR_POPUP,
+          {M::Popup("Sub", {M::Command(ID_FLAG, "Flag in popup"), M::Command(ID_NO_HANDLER, "None")})}}},
         {{IDR_MAINFRAME, {{"Ctrl+N", ID_FILE_NEW}, {"Ctrl+Shift+F", ID_FLAG}, {"Ctrl+Alt+F", ID_FLAG}}}},
         {},
         {},
@@ -259,30 +256,28 @@ const CResourceTables& Resources()
 
 CTestApp* g_pApp = nullptr;
 
-CTestMain* Main()
-{
+CTestMain* Main() {
     return static_cast<CTestMain*>(g_pApp->m_pMainWnd);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
-std::vector<CDocument*> Documents()
-{
+std::vector<CDocument*> Documents() {
     std::vector<CDocument*> docs;
     POSITION posT = g_pApp->GetFirstDocTemplatePosition();
     CDocTemplate* pTemplate = g_pApp->GetNextDocTemplate(posT);
-    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) docs.push_back(pTemplate->GetNextDoc(pos));
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
+        docs.push_back(pTemplate->GetNextDoc(pos));
     return docs;
 }
 
 // Answers every message box that opens with `answer`, keeping their texts.
 class MessageBoxAnswerer {
 public:
-    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
-    {
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer) {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!pBox || pBox == m_pLast) return;
@@ -306,9 +301,9 @@ private:
 
 class FrameworkApp : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (CDocument* pDoc : Documents()) pDoc->SetModifiedFlag(FALSE);
+    void SetUp() override {
+        for (CDocument* pDoc : Documents())
+            pDoc->SetModifiedFlag(FALSE);
         g_pApp->CloseAllDocuments(FALSE);
         Settle();
         g_log.clear();
@@ -319,8 +314,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
     }
 
-    CTestDoc* NewDocument()
-    {
+    CTestDoc* NewDocument() {
         Main()->SendCommand(ID_FILE_NEW);
         Settle();
         return dynamic_cast<CTestDoc*>(Main()->GetActiveDocument());
@@ -328,14 +322,12 @@ protected:
 
     QString Path(const char* pszName) const { return m_dir.filePath(QString::fromUtf8(pszName)); }
 
-    static QByteArray Read(const QString& path)
-    {
+    static QByteArray Read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
+    static void Write(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -344,8 +336,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(FrameworkApp, FirstHandlerOnTheRouteDecides)
-{
+TEST_F(FrameworkApp, FirstHandlerOnTheRouteDecides) {
     ASSERT_NE(NewDocument(), nullptr);
     struct Row {
         UINT nID;
@@ -363,8 +354,7 @@ TEST_F(FrameworkApp, FirstHandlerOnTheRouteDecides)
     }
 }
 
-TEST_F(FrameworkApp, WithoutDocumentTheRouteIsMainFrameThenApplication)
-{
+TEST_F(FrameworkApp, WithoutDocumentTheRouteIsMainFrameThenApplication) {
     g_log.clear();
     EXPECT_TRUE(Main()->SendCommand(ID_ROUTE_VIEW));
     EXPECT_EQ(g_log, std::vector<std::string>{"main"});
@@ -373,8 +363,7 @@ TEST_F(FrameworkApp, WithoutDocumentTheRouteIsMainFrameThenApplication)
     EXPECT_EQ(g_log, std::vector<std::string>{"app"});
 }
 
-TEST_F(FrameworkApp, GreyingRules)
-{
+TEST_F(FrameworkApp, GreyingRules) {
     struct Row {
         UINT nID;
         bool bWithDocument;
@@ -407,8 +396,7 @@ TEST_F(FrameworkApp, GreyingRules)
     }
 }
 
-TEST_F(FrameworkApp, GreyedCommandIsNotCarriedOutByMenuOrKey)
-{
+TEST_F(FrameworkApp, GreyedCommandIsNotCarriedOutByMenuOrKey) {
     ASSERT_NE(NewDocument(), nullptr);
     QWidget* pWindow = Main()->GetWidget();
     pWindow->activateWindow();
@@ -425,14 +413,13 @@ TEST_F(FrameworkApp, GreyedCommandIsNotCarriedOutByMenuOrKey)
     EXPECT_EQ(g_log, (std::vector<std::string>{"flag", "flag"}));
 }
 
-TEST_F(FrameworkApp, StateRefreshedWhenMenuOpensAndOnDocumentChange)
-{
+TEST_F(FrameworkApp, StateRefreshedWhenMenuOpensAndOnDocumentChange) {
     CTestDoc* pDoc = NewDocument();
     ASSERT_NE(pDoc, nullptr);
     QAction* pFlag = Main()->GetCommandAction(ID_FLAG);
     ASSERT_FALSE(pFlag->isEnabled());
     g_bFlag = true;
-    EXPECT_FALSE(pFlag->isEnabled());   // nothing happened yet that refreshes it
+    EXPECT_FALSE(pFlag->isEnabled()); // nothing happened yet that refreshes it
     QMenu* pTestMenu = nullptr;
     for (QAction* pTop : Main()->GetMainWindow()->menuBar()->actions()) {
         if (pTop->text() == "&Test") pTestMenu = pTop->menu();
@@ -451,8 +438,7 @@ TEST_F(FrameworkApp, StateRefreshedWhenMenuOpensAndOnDocumentChange)
     EXPECT_TRUE(pFlag->isEnabled());
 }
 
-TEST_F(FrameworkApp, PromptWhileMenuItemHighlightedIdleTextOtherwise)
-{
+TEST_F(FrameworkApp, PromptWhileMenuItemHighlightedIdleTextOtherwise) {
     ASSERT_NE(NewDocument(), nullptr);
     auto* pPane = Main()->m_wndStatusBar.GetStatusBar()->findChildren<QLabel*>().value(0);
     ASSERT_NE(pPane, nullptr);
@@ -471,8 +457,7 @@ TEST_F(FrameworkApp, PromptWhileMenuItemHighlightedIdleTextOtherwise)
     EXPECT_EQ(pPane->text(), "Ready");
 }
 
-TEST_F(FrameworkApp, OutOfMemoryInCommandIsReportedAndTheProgramGoesOn)
-{
+TEST_F(FrameworkApp, OutOfMemoryInCommandIsReportedAndTheProgramGoesOn) {
     ASSERT_NE(NewDocument(), nullptr);
     MessageBoxAnswerer answerer(QMessageBox::Ok);
     EXPECT_TRUE(Main()->SendCommand(ID_BAD_ALLOC));
@@ -482,8 +467,7 @@ TEST_F(FrameworkApp, OutOfMemoryInCommandIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(Main()->SendCommand(ID_NO_UPDATE));
 }
 
-TEST_F(FrameworkApp, NewDocumentsAreNumberedAndTitlesFollowWindows)
-{
+TEST_F(FrameworkApp, NewDocumentsAreNumberedAndTitlesFollowWindows) {
     CTestDoc* pFirst = NewDocument();
     CTestDoc* pSecond = NewDocument();
     ASSERT_TRUE(pFirst && pSecond);
@@ -496,18 +480,18 @@ TEST_F(FrameworkApp, NewDocumentsAreNumberedAndTitlesFollowWindows)
     Settle();
     QMdiArea* pArea = Main()->GetMdiArea();
     QStringList titles;
-    for (QMdiSubWindow* pSub : pArea->subWindowList()) titles << pSub->windowTitle();
+    for (QMdiSubWindow* pSub : pArea->subWindowList())
+        titles << pSub->windowTitle();
     EXPECT_TRUE(titles.contains(second + ":1"));
     EXPECT_TRUE(titles.contains(second + ":2"));
     EXPECT_EQ(Main()->GetMainWindow()->windowTitle(), "Test App - " + second + ":2");
 }
 
-TEST_F(FrameworkApp, SavePromptAnswers)
-{
+TEST_F(FrameworkApp, SavePromptAnswers) {
     struct Row {
         QMessageBox::StandardButton answer;
         bool bClosed;
-        const char* pszFile;   // what the file holds afterwards
+        const char* pszFile; // what the file holds afterwards
     };
     for (Row row : {Row{QMessageBox::Yes, true, "saved"}, Row{QMessageBox::No, true, "old"},
                     Row{QMessageBox::Cancel, false, "old"}}) {
@@ -528,8 +512,7 @@ TEST_F(FrameworkApp, SavePromptAnswers)
     }
 }
 
-TEST_F(FrameworkApp, UnmodifiedDocumentClosesWithoutQuestion)
-{
+TEST_F(FrameworkApp, UnmodifiedDocumentClosesWithoutQuestion) {
     ASSERT_NE(NewDocument(), nullptr);
     MessageBoxAnswerer answerer(QMessageBox::Cancel);
     Main()->SendCommand(ID_FILE_CLOSE);
@@ -538,8 +521,7 @@ TEST_F(FrameworkApp, UnmodifiedDocumentClosesWithoutQuestion)
     EXPECT_TRUE(Documents().empty());
 }
 
-TEST_F(FrameworkApp, CloseAsksOnceForAllWindowsClosingOneOfTwoAsksNothing)
-{
+TEST_F(FrameworkApp, CloseAsksOnceForAllWindowsClosingOneOfTwoAsksNothing) {
     CTestDoc* pDoc = NewDocument();
     ASSERT_NE(pDoc, nullptr);
     Main()->SendCommand(ID_WINDOW_NEW);
@@ -565,8 +547,7 @@ TEST_F(FrameworkApp, CloseAsksOnceForAllWindowsClosingOneOfTwoAsksNothing)
     }
 }
 
-TEST_F(FrameworkApp, LastWindowClosedAsksAndCancelKeepsIt)
-{
+TEST_F(FrameworkApp, LastWindowClosedAsksAndCancelKeepsIt) {
     CTestDoc* pDoc = NewDocument();
     ASSERT_NE(pDoc, nullptr);
     pDoc->SetModifiedFlag(TRUE);
@@ -579,8 +560,7 @@ TEST_F(FrameworkApp, LastWindowClosedAsksAndCancelKeepsIt)
     EXPECT_EQ(Documents().size(), 1u);
 }
 
-TEST_F(FrameworkApp, SaveReplacesTheFileWholeAndKeepsItsPermissions)
-{
+TEST_F(FrameworkApp, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
     QString path = Path("atomic.txt");
     Write(path, "old contents that are longer");
     ASSERT_EQ(::chmod(path.toUtf8().constData(), 0640), 0);
@@ -597,8 +577,7 @@ TEST_F(FrameworkApp, SaveReplacesTheFileWholeAndKeepsItsPermissions)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"atomic.txt"});
 }
 
-TEST_F(FrameworkApp, FailedSaveNamesFileAndReasonAndLeavesOldFile)
-{
+TEST_F(FrameworkApp, FailedSaveNamesFileAndReasonAndLeavesOldFile) {
     struct Row {
         const char* pszName;
         int nFailAfter;
@@ -615,7 +594,8 @@ TEST_F(FrameworkApp, FailedSaveNamesFileAndReasonAndLeavesOldFile)
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         EXPECT_FALSE(pDoc->DoSave(path.toUtf8().constData()));
         ASSERT_EQ(answerer.texts.size(), 1u) << row.pszName;
-        EXPECT_TRUE(answerer.texts[0].contains(QDir::toNativeSeparators(path))) << answerer.texts[0].toStdString();
+        EXPECT_TRUE(answerer.texts[0].contains(QDir::toNativeSeparators(path)))
+            << answerer.texts[0].toStdString();
         EXPECT_TRUE(answerer.texts[0].contains(row.pszReason)) << answerer.texts[0].toStdString();
         EXPECT_TRUE(pDoc->IsModified());
         if (row.nFailAfter >= 0) EXPECT_EQ(Read(path), QByteArray("old"));
@@ -625,8 +605,7 @@ TEST_F(FrameworkApp, FailedSaveNamesFileAndReasonAndLeavesOldFile)
     }
 }
 
-TEST_F(FrameworkApp, OpenReadsThroughSerializeAndAFileThatCannotBeReadMakesNoDocument)
-{
+TEST_F(FrameworkApp, OpenReadsThroughSerializeAndAFileThatCannotBeReadMakesNoDocument) {
     QString path = Path("open.txt");
     Write(path, "file bytes");
     auto* pDoc = dynamic_cast<CTestDoc*>(g_pApp->OpenDocumentFile(path.toUtf8().constData()));
@@ -644,8 +623,7 @@ TEST_F(FrameworkApp, OpenReadsThroughSerializeAndAFileThatCannotBeReadMakesNoDoc
     }
 }
 
-TEST_F(FrameworkApp, RecentFilesComeFromTheProfileAndGoBackOnExit)
-{
+TEST_F(FrameworkApp, RecentFilesComeFromTheProfileAndGoBackOnExit) {
     QString kept = Path("kept.txt");
     Write(kept, "x");
     QString gone = Path("gone.txt");
@@ -698,8 +676,7 @@ TEST_F(FrameworkApp, RecentFilesComeFromTheProfileAndGoBackOnExit)
     EXPECT_TRUE(bPlaceholder);
 }
 
-TEST_F(FrameworkApp, PumpKeepsTimersFiringWithoutAnEventPassPerCall)
-{
+TEST_F(FrameworkApp, PumpKeepsTimersFiringWithoutAnEventPassPerCall) {
     int nTicks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++nTicks; });
@@ -716,8 +693,7 @@ TEST_F(FrameworkApp, PumpKeepsTimersFiringWithoutAnEventPassPerCall)
     EXPECT_LT(static_cast<long>(nPasses) * 100, nCalls);
 }
 
-TEST_F(FrameworkApp, WalkGuardGreysAndRefusesListCommandsAndHoldsClosesBack)
-{
+TEST_F(FrameworkApp, WalkGuardGreysAndRefusesListCommandsAndHoldsClosesBack) {
     CTestDoc* pDoc = NewDocument();
     ASSERT_NE(pDoc, nullptr);
     Main()->SendCommand(ID_WINDOW_NEW);
@@ -757,8 +733,7 @@ TEST_F(FrameworkApp, WalkGuardGreysAndRefusesListCommandsAndHoldsClosesBack)
     Settle();
 }
 
-TEST_F(FrameworkApp, PopupMenuCommandsRouteThroughTheViewsFrame)
-{
+TEST_F(FrameworkApp, PopupMenuCommandsRouteThroughTheViewsFrame) {
     ASSERT_NE(NewDocument(), nullptr);
     g_bFlag = true;
     CView* pView = Main()->GetActiveView();
@@ -776,7 +751,8 @@ TEST_F(FrameworkApp, PopupMenuCommandsRouteThroughTheViewsFrame)
             if (pAction->isEnabled()) enabled << pAction->text();
         }
         EXPECT_EQ(enabled, QStringList{"Flag in popup"});
-        QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pMenu->actions().front()).center());
+        QTest::mouseClick(pMenu, Qt::LeftButton, {},
+                          pMenu->actionGeometry(pMenu->actions().front()).center());
     });
     CPoint pt(5, 5);
     pView->ClientToScreen(&pt);
@@ -786,8 +762,7 @@ TEST_F(FrameworkApp, PopupMenuCommandsRouteThroughTheViewsFrame)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -798,7 +773,8 @@ int main(int argc, char** argv)
     g_pApp = new CTestApp;
     if (!g_pApp->InitInstance()) return 1;
     int nResult = RUN_ALL_TESTS();
-    for (CDocument* pDoc : Documents()) pDoc->SetModifiedFlag(FALSE);
+    for (CDocument* pDoc : Documents())
+        pDoc->SetModifiedFlag(FALSE);
     g_pApp->CloseAllDocuments(TRUE);
     delete g_pApp->m_pMainWnd;
     delete g_pApp;

@@ -34,28 +34,35 @@ namespace {
 constexpr UINT IDD_OPTIONS = 101;
 constexpr int IDC_FIRST = 102;
 constexpr int IDC_SECOND = 103;
-constexpr int IDC_EXTRA = 104;   // a radio button of a second group
+constexpr int IDC_EXTRA = 104; // a radio button of a second group
 constexpr int IDC_PUSH = 105;
 constexpr int IDC_CHECK = 110;
 
-const CResourceTables& Resources()
-{
+const CResourceTables& Resources() {
     static const CResourceTables tables{
         {{AFX_IDS_APP_TITLE, "Widget Test"}},
         {},
         {},
         {},
         {},
-        {{IDD_OPTIONS, "Dialog", "system", 10, 0, 0, 185, 95, {
-            {CtlKind::DefPushButton, IDOK, "OK", 127, 6, 50, 14, WS_TABSTOP},
-            {CtlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 127, 23, 50, 14, WS_TABSTOP},
-            {CtlKind::GroupBox, IDC_STATIC, "貼付け後に表示するのは", 5, 5, 115, 35},
-            {CtlKind::AutoRadio, IDC_FIRST, "元のデータ", 10, 15, 60, 10, WS_GROUP | WS_TABSTOP},
-            {CtlKind::AutoRadio, IDC_SECOND, "変換後データ", 10, 25, 80, 10},
-            {CtlKind::AutoRadio, IDC_EXTRA, "別の組", 10, 45, 60, 10, WS_GROUP},
-            {CtlKind::PushButton, IDC_PUSH, "フォント", 75, 75, 50, 14, WS_GROUP | WS_TABSTOP},
-            {CtlKind::AutoCheckBox, IDC_CHECK, "貼付け時", 135, 60, 45, 10, WS_TABSTOP},
-        }}},
+        {{IDD_OPTIONS,
+          "Dialog",
+          "system",
+          10,
+          0,
+          0,
+          185,
+          95,
+          {
+              {CtlKind::DefPushButton, IDOK, "OK", 127, 6, 50, 14, WS_TABSTOP},
+              {CtlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 127, 23, 50, 14, WS_TABSTOP},
+              {CtlKind::GroupBox, IDC_STATIC, "貼付け後に表示するのは", 5, 5, 115, 35},
+              {CtlKind::AutoRadio, IDC_FIRST, "元のデータ", 10, 15, 60, 10, WS_GROUP | WS_TABSTOP},
+              {CtlKind::AutoRadio, IDC_SECOND, "変換後データ", 10, 25, 80, 10},
+              {CtlKind::AutoRadio, IDC_EXTRA, "別の組", 10, 45, 60, 10, WS_GROUP},
+              {CtlKind::PushButton, IDC_PUSH, "フォント", 75, 75, 50, 14, WS_GROUP | WS_TABSTOP},
+              {CtlKind::AutoCheckBox, IDC_CHECK, "貼付け時", 135, 60, 45, 10, WS_TABSTOP},
+          }}},
     };
     return tables;
 }
@@ -69,16 +76,14 @@ public:
     int m_nData = 0;
     int m_bCheck = 0;
     int m_nPushes = 0;
-    std::function<void(COptionsDlg&)> m_onShown;   // runs once the dialog is up
+    std::function<void(COptionsDlg&)> m_onShown; // runs once the dialog is up
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         DDX_Radio(pDX, IDC_FIRST, m_nData);
         DDX_Check(pDX, IDC_CHECK, m_bCheck);
     }
-    BOOL OnInitDialog() override
-    {
+    BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         if (m_onShown) QTimer::singleShot(0, [this] { m_onShown(*this); });
         return TRUE;
@@ -87,18 +92,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog)
-    ON_BN_CLICKED(IDC_PUSH, OnPush)
+ON_BN_CLICKED(IDC_PUSH, OnPush)
 END_MESSAGE_MAP()
 
-template <typename T>
-T* Control(CDialog& dlg, int nID)
-{
+template <typename T> T* Control(CDialog& dlg, int nID) {
     CWnd* pWnd = dlg.GetDlgItem(nID);
     return pWnd ? qobject_cast<T*>(pWnd->GetWidget()) : nullptr;
 }
 
-TEST(FrameworkDialog, LayoutInDialogUnitsOfTheFontUsedCentredOnScreen)
-{
+TEST(FrameworkDialog, LayoutInDialogUnitsOfTheFontUsedCentredOnScreen) {
     COptionsDlg dlg;
     dlg.m_onShown = [](COptionsDlg& d) {
         QDialog* pDialog = d.GetDialog();
@@ -133,22 +135,21 @@ TEST(FrameworkDialog, LayoutInDialogUnitsOfTheFontUsedCentredOnScreen)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-TEST(FrameworkDialog, RadioAndCheckExchange)
-{
+TEST(FrameworkDialog, RadioAndCheckExchange) {
     struct Row {
-        int nData;          // loaded into the radio group
-        int bCheck;         // loaded into the check box
+        int nData;  // loaded into the radio group
+        int bCheck; // loaded into the check box
         bool bFirst, bSecond;
         Qt::CheckState check;
-        int nDataStored;    // after OK without touching anything
+        int nDataStored; // after OK without touching anything
         int bCheckStored;
     };
     const Row rows[] = {
         {0, 1, true, false, Qt::Checked, 0, 1},
         {1, 0, false, true, Qt::Unchecked, 1, 0},
         {-1, 2, false, false, Qt::PartiallyChecked, -1, 2},
-        {7, 7, false, false, Qt::Unchecked, -1, 0},   // out of range: nothing checked, stored as -1 and 0
-        {2, -1, false, false, Qt::Unchecked, -1, 0},  // 2 would be the next group's button
+        {7, 7, false, false, Qt::Unchecked, -1, 0},  // out of range: nothing checked, stored as -1 and 0
+        {2, -1, false, false, Qt::Unchecked, -1, 0}, // 2 would be the next group's button
     };
     for (const Row& row : rows) {
         COptionsDlg dlg;
@@ -168,8 +169,7 @@ TEST(FrameworkDialog, RadioAndCheckExchange)
     }
 }
 
-TEST(FrameworkDialog, UserChoiceStoredOnOkAndEscapeCancels)
-{
+TEST(FrameworkDialog, UserChoiceStoredOnOkAndEscapeCancels) {
     COptionsDlg dlg;
     dlg.m_nData = 0;
     dlg.m_onShown = [](COptionsDlg& d) {
@@ -177,7 +177,7 @@ TEST(FrameworkDialog, UserChoiceStoredOnOkAndEscapeCancels)
         EXPECT_FALSE(Control<QRadioButton>(d, IDC_FIRST)->isChecked());
         QTest::mouseClick(Control<QPushButton>(d, IDC_PUSH), Qt::LeftButton);
         QTest::mouseClick(Control<QPushButton>(d, IDC_PUSH), Qt::LeftButton);
-        EXPECT_TRUE(d.GetDialog()->isVisible());   // a button handler leaves the dialog open
+        EXPECT_TRUE(d.GetDialog()->isVisible()); // a button handler leaves the dialog open
         QTest::mouseClick(Control<QPushButton>(d, IDOK), Qt::LeftButton);
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -193,18 +193,16 @@ TEST(FrameworkDialog, UserChoiceStoredOnOkAndEscapeCancels)
     EXPECT_EQ(cancelled.m_nData, 0);
 }
 
-TEST(FrameworkDialog, MissingTemplateGivesMinusOne)
-{
+TEST(FrameworkDialog, MissingTemplateGivesMinusOne) {
     CDialog dlg(9999);
     EXPECT_EQ(dlg.DoModal(), -1);
 }
 
-TEST(FrameworkMessageBox, ButtonSetsAnswersAndCaption)
-{
+TEST(FrameworkMessageBox, ButtonSetsAnswersAndCaption) {
     struct Row {
         UINT nType;
-        QStringList buttons;   // standard buttons offered
-        QMessageBox::StandardButton press;   // NoButton: Escape
+        QStringList buttons;               // standard buttons offered
+        QMessageBox::StandardButton press; // NoButton: Escape
         int nResult;
     };
     const Row rows[] = {
@@ -224,9 +222,12 @@ TEST(FrameworkMessageBox, ButtonSetsAnswersAndCaption)
             caption = pBox->windowTitle();
             text = pBox->text();
             background = pBox->palette().color(QPalette::Window).name();
-            for (QAbstractButton* pButton : pBox->buttons()) offered << pBox->button(pBox->standardButton(pButton))->text().remove('&');
-            if (row.press == QMessageBox::NoButton) QTest::keyClick(pBox, Qt::Key_Escape);
-            else pBox->button(row.press)->click();
+            for (QAbstractButton* pButton : pBox->buttons())
+                offered << pBox->button(pBox->standardButton(pButton))->text().remove('&');
+            if (row.press == QMessageBox::NoButton)
+                QTest::keyClick(pBox, Qt::Key_Escape);
+            else
+                pBox->button(row.press)->click();
         });
         EXPECT_EQ(AfxMessageBox("現在のデータが消えますが", row.nType), row.nResult) << row.nType;
         EXPECT_EQ(caption, "Widget Test");
@@ -239,8 +240,7 @@ TEST(FrameworkMessageBox, ButtonSetsAnswersAndCaption)
     }
 }
 
-TEST(FrameworkFont, LogFontMapping)
-{
+TEST(FrameworkFont, LogFontMapping) {
     LOGFONT lf{};
     lf.lfHeight = -13;
     lf.lfWeight = FW_BOLD;
@@ -283,8 +283,7 @@ TEST(FrameworkFont, LogFontMapping)
     EXPECT_EQ(kept.lfHeight, 20);
 }
 
-TEST(FrameworkFont, QFontToLogFontGivesPixelHeightAndCutsTheFace)
-{
+TEST(FrameworkFont, QFontToLogFontGivesPixelHeightAndCutsTheFace) {
     QFont q(QStringLiteral("IPAGothic"));
     q.setPixelSize(15);
     q.setWeight(QFont::Bold);
@@ -308,15 +307,13 @@ TEST(FrameworkFont, QFontToLogFontGivesPixelHeightAndCutsTheFace)
     EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
 }
 
-TEST(FrameworkDraw, ColorrefMapping)
-{
+TEST(FrameworkDraw, ColorrefMapping) {
     EXPECT_EQ(ColorrefToQColor(RGB(1, 2, 3)), QColor(1, 2, 3));
     EXPECT_EQ(QColorToColorref(QColor(255, 0, 128)), RGB(255, 0, 128));
     EXPECT_EQ(ColorrefToQColor(16711680), QColor(0, 0, 255));
 }
 
-TEST(FrameworkDraw, TextOutDrawsOpaqueCellsAtTheViewportOrigin)
-{
+TEST(FrameworkDraw, TextOutDrawsOpaqueCellsAtTheViewportOrigin) {
     QImage image(200, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -342,15 +339,19 @@ TEST(FrameworkDraw, TextOutDrawsOpaqueCellsAtTheViewportOrigin)
     EXPECT_EQ(image.pixelColor(10 + extent.cx, 10), QColor(Qt::white));
 }
 
-TEST(FrameworkDraw, Cp932IsDecodedAndUndecodableBytesShowAsReplacement)
-{
+TEST(FrameworkDraw, Cp932IsDecodedAndUndecodableBytesShowAsReplacement) {
     EXPECT_EQ(AfxDecodeCp932("A\x82\xa0\x81\x5f"), QString::fromUtf8("Aあ＼"));
-    EXPECT_EQ(AfxDecodeCp932(std::string_view("\x80" "b", 2)), QString::fromUtf8("\xEF\xBF\xBD" "b"));
+    EXPECT_EQ(AfxDecodeCp932(std::string_view("\x80"
+                                              "b",
+                                              2)),
+              QString::fromUtf8("\xEF\xBF\xBD"
+                                "b"));
     EXPECT_EQ(AfxEncodeCp932(QString::fromUtf8("あ\xF0\x9F\x98\x80")), "\x82\xa0?");
     QImage image(100, 20, QImage::Format_RGB32);
     QPainter painter(&image);
     CDC dc(&painter);
-    EXPECT_EQ(dc.GetTextExtent("\x80", 1).cx, QFontMetrics(dc.GetCurrentQFont()).horizontalAdvance(QChar(0xFFFD)));
+    EXPECT_EQ(dc.GetTextExtent("\x80", 1).cx,
+              QFontMetrics(dc.GetCurrentQFont()).horizontalAdvance(QChar(0xFFFD)));
 }
 
 // A scroll view on its own, recording what its paints see.
@@ -360,33 +361,29 @@ public:
     CPoint m_ptDrawOrigin;
     CPoint m_ptEraseOrigin;
     CPoint m_ptRButton;
-    void OnDraw(CDC* pDC) override
-    {
+    void OnDraw(CDC* pDC) override {
         m_events.push_back("draw");
         m_ptDrawOrigin = pDC->GetViewportOrg();
     }
 
 protected:
-    BOOL OnEraseBkgnd(CDC* pDC)
-    {
+    BOOL OnEraseBkgnd(CDC* pDC) {
         m_events.push_back("erase");
         m_ptEraseOrigin = pDC->GetViewportOrg();
         return TRUE;
     }
-    void OnRButtonUp(UINT, CPoint point)
-    {
+    void OnRButtonUp(UINT, CPoint point) {
         m_events.push_back("rbutton");
         m_ptRButton = point;
     }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CProbeView, CScrollView)
-    ON_WM_ERASEBKGND()
-    ON_WM_RBUTTONUP()
+ON_WM_ERASEBKGND()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
-TEST(FrameworkScrollView, ExtentPositionAndPreparedOrigin)
-{
+TEST(FrameworkScrollView, ExtentPositionAndPreparedOrigin) {
     CProbeView view;
     view.Create(nullptr, nullptr);
     QAbstractScrollArea* pArea = view.GetScrollArea();
@@ -397,8 +394,8 @@ TEST(FrameworkScrollView, ExtentPositionAndPreparedOrigin)
     view.SetScrollSizes(MM_TEXT, CSize(1000, 5000));
     QScrollBar* pV = pArea->verticalScrollBar();
     EXPECT_EQ(pV->maximum(), 5000 - pArea->viewport()->height());
-    EXPECT_EQ(pV->pageStep(), 500);   // a tenth of the extent
-    EXPECT_EQ(pV->singleStep(), 50);  // a tenth of a page
+    EXPECT_EQ(pV->pageStep(), 500);  // a tenth of the extent
+    EXPECT_EQ(pV->singleStep(), 50); // a tenth of a page
     view.ScrollToPosition(CPoint(30, 300));
     EXPECT_EQ(view.GetScrollPosition(), CPoint(30, 300));
 
@@ -427,8 +424,7 @@ public slots:
     void open(const QUrl& url) { urls << url.toString(); }
 };
 
-TEST(FrameworkShell, OnlyHttpAndHttpsAddressesAreOpened)
-{
+TEST(FrameworkShell, OnlyHttpAndHttpsAddressesAreOpened) {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("http", &catcher, "open");
     QDesktopServices::setUrlHandler("https", &catcher, "open");
@@ -436,19 +432,19 @@ TEST(FrameworkShell, OnlyHttpAndHttpsAddressesAreOpened)
     QDesktopServices::setUrlHandler("ftp", &catcher, "open");
     EXPECT_TRUE(AfxOpenWebAddress("https://example.org/page"));
     EXPECT_TRUE(AfxOpenWebAddress("HTTP://example.org/"));
-    for (const char* pszBad : {"file:///etc/passwd", "ftp://example.org/", "javascript:alert(1)", "example.org",
-                               "https://", ""}) {
+    for (const char* pszBad :
+         {"file:///etc/passwd", "ftp://example.org/", "javascript:alert(1)", "example.org", "https://", ""}) {
         EXPECT_FALSE(AfxOpenWebAddress(pszBad)) << pszBad;
     }
     EXPECT_FALSE(AfxOpenWebAddress(nullptr));
     EXPECT_EQ(catcher.urls, (QStringList{"https://example.org/page", "http://example.org/"}));
-    for (const char* pszScheme : {"http", "https", "file", "ftp"}) QDesktopServices::unsetUrlHandler(pszScheme);
+    for (const char* pszScheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::unsetUrlHandler(pszScheme);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

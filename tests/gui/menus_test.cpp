@@ -19,11 +19,9 @@ using namespace VuxTest;
 namespace {
 
 // One line per visible item: two spaces of indent per level, "-" for a separator.
-void Outline(const QList<QAction*>& actions, int nDepth, QStringList& lines)
-{
+void Outline(const QList<QAction*>& actions, int nDepth, QStringList& lines) {
     for (QAction* pAction : actions) {
-        if (!pAction->isVisible())
-            continue;
+        if (!pAction->isVisible()) continue;
         const QString indent(nDepth * 2, ' ');
         if (pAction->isSeparator()) {
             lines << indent + "-";
@@ -36,37 +34,31 @@ void Outline(const QList<QAction*>& actions, int nDepth, QStringList& lines)
     }
 }
 
-QStringList MenuBarOutline()
-{
+QStringList MenuBarOutline() {
     QStringList lines;
     Outline(MainFrame()->GetMainWindow()->menuBar()->actions(), 0, lines);
     return lines;
 }
 
-QStringList Lines(std::initializer_list<const char*> lines)
-{
+QStringList Lines(std::initializer_list<const char*> lines) {
     QStringList list;
     for (const char* psz : lines)
         list << QString::fromUtf8(psz);
     return list;
 }
 
-QMenu* TopMenu(const char* pszTitle)
-{
+QMenu* TopMenu(const char* pszTitle) {
     for (QAction* pAction : MainFrame()->GetMainWindow()->menuBar()->actions())
         if (pAction->menu() && pAction->menu()->title() == QString::fromUtf8(pszTitle))
             return pAction->menu();
     return nullptr;
 }
 
-QAction* FindItem(QMenu* pMenu, const char* pszText)
-{
+QAction* FindItem(QMenu* pMenu, const char* pszText) {
     for (QAction* pAction : pMenu->actions()) {
-        if (pAction->text() == QString::fromUtf8(pszText))
-            return pAction;
+        if (pAction->text() == QString::fromUtf8(pszText)) return pAction;
         if (pAction->menu())
-            if (QAction* pFound = FindItem(pAction->menu(), pszText))
-                return pFound;
+            if (QAction* pFound = FindItem(pAction->menu(), pszText)) return pFound;
     }
     return nullptr;
 }
@@ -166,8 +158,7 @@ const QStringList kPopupMenu = Lines({
 
 class MenusTest : public AppFixture {};
 
-TEST_F(MenusTest, MenuBarWithoutAndWithADocument)
-{
+TEST_F(MenusTest, MenuBarWithoutAndWithADocument) {
     EXPECT_EQ(MenuBarOutline(), kFrameMenu);
     // The recent-file placeholder stays grey while the list is empty.
     QAction* pRecent = FindItem(TopMenu("ﾌｧｲﾙ(&Fﾌ)"), "以前開いたファイル");
@@ -180,8 +171,7 @@ TEST_F(MenusTest, MenuBarWithoutAndWithADocument)
     EXPECT_EQ(MenuBarOutline(), kFrameMenu);
 }
 
-TEST_F(MenusTest, AcceleratorTable)
-{
+TEST_F(MenusTest, AcceleratorTable) {
     const struct {
         UINT nID;
         std::vector<QKeySequence> keys;
@@ -206,15 +196,14 @@ TEST_F(MenusTest, AcceleratorTable)
             EXPECT_TRUE(keys.contains(key)) << row.nID << " " << key.toString().toStdString();
     }
     // F1 is a caption only, and the program's own commands have no keys.
-    for (UINT nID : {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE, ID_DATA_JIS2SJIS,
-                     ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS, ID_DATA_REDECODE_QP,
-                     ID_DATA_REDECODE_URL})
+    for (UINT nID :
+         {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE, ID_DATA_JIS2SJIS,
+          ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS, ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL})
         EXPECT_TRUE(MainFrame()->GetCommandAction(nID)->shortcuts().isEmpty()) << nID;
 }
 
 // Shift+Insert pastes as Ctrl+V does: the key reaches the command through the shared action.
-TEST_F(MenusTest, ShiftInsertPastes)
-{
+TEST_F(MenusTest, ShiftInsertPastes) {
     CVuxDoc* pDoc = NewDocument();
     QMainWindow* pMain = MainFrame()->GetMainWindow();
     pMain->activateWindow();
@@ -230,8 +219,7 @@ TEST_F(MenusTest, ShiftInsertPastes)
 }
 
 // A highlighted item shows its prompt; 32771 to 32773 have none; the idle text comes back.
-TEST_F(MenusTest, PromptsInTheStatusBar)
-{
+TEST_F(MenusTest, PromptsInTheStatusBar) {
     NewDocument();
     QMenu* pData = TopMenu("ﾃﾞｰﾀ(&D)");
     QMenu* pView = TopMenu("表示(&Vﾋ)");
@@ -264,8 +252,7 @@ TEST_F(MenusTest, PromptsInTheStatusBar)
 
 // A right click opens menu 103's "Sub" with its top-left corner at the pointer, greyed by the
 // same rules; a command chosen there reaches the view.
-TEST_F(MenusTest, PopupMenuAtThePointer)
-{
+TEST_F(MenusTest, PopupMenuAtThePointer) {
     CVuxDoc* pDoc = NewDocument();
     CVuxView* pView = ActiveView();
     SetLines(pDoc, 0, {"a\r\n"});
@@ -279,8 +266,7 @@ TEST_F(MenusTest, PopupMenuAtThePointer)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* pPopup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!pPopup)
-            return;
+        if (!pPopup) return;
         poll.stop();
         shownAt = pPopup->pos();
         Outline(pPopup->actions(), 0, outline);

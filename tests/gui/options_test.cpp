@@ -23,28 +23,24 @@ using namespace VuxTest;
 
 namespace {
 
-COptDlg* AsOptDlg(QWidget* pModal)
-{
+COptDlg* AsOptDlg(QWidget* pModal) {
     return dynamic_cast<COptDlg*>(AfxWndFromWidget(pModal));
 }
 
-QAbstractButton* Button(COptDlg* pDlg, int nID)
-{
+QAbstractButton* Button(COptDlg* pDlg, int nID) {
     CWnd* pItem = pDlg->GetDlgItem(nID);
     return pItem ? qobject_cast<QAbstractButton*>(pItem->GetWidget()) : nullptr;
 }
 
 // Clicks a button of the dialog whose handler opens a modal window, which `action` then closes.
-void ClickInto(COptDlg* pDlg, int nID, ModalWatcher::Action action)
-{
+void ClickInto(COptDlg* pDlg, int nID, ModalWatcher::Action action) {
     ModalWatcher inner(std::move(action));
     QAbstractButton* pButton = Button(pDlg, nID);
     ASSERT_NE(pButton, nullptr) << nID;
     pButton->click();
 }
 
-void ChooseColor(COptDlg* pDlg, int nID, QColor color)
-{
+void ChooseColor(COptDlg* pDlg, int nID, QColor color) {
     ClickInto(pDlg, nID, [color](QWidget* pModal) {
         auto* pChooser = qobject_cast<QColorDialog*>(pModal);
         ASSERT_NE(pChooser, nullptr);
@@ -54,8 +50,7 @@ void ChooseColor(COptDlg* pDlg, int nID, QColor color)
 }
 
 // The profile's lines without blank ones and without line ends.
-QStringList ProfileLines()
-{
+QStringList ProfileLines() {
     QStringList lines;
     for (const QString& line : QString::fromStdString(ReadFile(ProfilePath())).split('\n')) {
         const QString trimmed = line.trimmed();
@@ -68,16 +63,14 @@ QStringList ProfileLines()
 
 class OptionsTest : public DocumentFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         QDir(ProfilePath()).removeRecursively(); // the failed-write test leaves a folder there
         DocumentFixture::TearDown();
     }
 
     // Runs Options from the menu: `edit` works on the open dialog, then OK (bOk) or Cancel is
     // clicked. Message boxes that OK brings up are confirmed and kept in m_messages.
-    void RunOptions(const std::function<void(COptDlg*)>& edit, bool bOk)
-    {
+    void RunOptions(const std::function<void(COptDlg*)>& edit, bool bOk) {
         m_messages.clear();
         bool bSeen = false;
         ModalWatcher watcher([&](QWidget* pModal) {
@@ -87,7 +80,8 @@ protected:
             if (edit) edit(pDlg);
             if (bOk) {
                 ClickInto(pDlg, IDOK, [this](QWidget* pBox) {
-                    if (auto* pMessage = qobject_cast<QMessageBox*>(pBox)) m_messages.append(pMessage->text());
+                    if (auto* pMessage = qobject_cast<QMessageBox*>(pBox))
+                        m_messages.append(pMessage->text());
                     PressMessageBoxButton(pBox, QMessageBox::Ok);
                 });
             }
@@ -102,68 +96,73 @@ protected:
 };
 
 // The dialog's controls, texts and tab order.
-TEST_F(OptionsTest, ShowsTemplate101)
-{
-    RunOptions([](COptDlg* pDlg) {
-        EXPECT_EQ(pDlg->GetDialog()->windowTitle(), QStringLiteral("Dialog"));
-        const std::pair<int, const char*> controls[] = {
-            {IDOK, "OK"}, {IDCANCEL, "ｷｬﾝｾﾙ"}, {102, "元のデータ"}, {103, "変換後データ"},
-            {104, "標準"}, {105, ">の後ろ"}, {106, "背景色"}, {110, "貼付け時"}, {111, "再変換時"},
-            {112, "フォント"},
-        };
-        for (const auto& [nID, pszText] : controls) {
-            QAbstractButton* pButton = Button(pDlg, nID);
-            ASSERT_NE(pButton, nullptr) << nID;
-            EXPECT_EQ(pButton->text(), QString::fromUtf8(pszText)) << nID;
-        }
-        // Tab from OK visits the tab stops in template order; the second radio button is reached
-        // with the arrow keys, inside its group.
-        std::map<QWidget*, int> ids;
-        for (const auto& [nID, pszText] : controls) ids[Button(pDlg, nID)] = nID;
-        QList<int> order;
-        QWidget* pWidget = Button(pDlg, IDOK);
-        do {
-            auto it = ids.find(pWidget);
-            if (it != ids.end() && it->second != 103 && (pWidget->focusPolicy() & Qt::TabFocus)) order.append(it->second);
-            pWidget = pWidget->nextInFocusChain();
-        } while (pWidget && pWidget != Button(pDlg, IDOK) && order.size() < 20);
-        EXPECT_EQ(order, (QList<int>{IDOK, IDCANCEL, 102, 104, 105, 106, 110, 111, 112}));
-    }, false);
+TEST_F(OptionsTest, ShowsTemplate101) {
+    RunOptions(
+        [](COptDlg* pDlg) {
+            EXPECT_EQ(pDlg->GetDialog()->windowTitle(), QStringLiteral("Dialog"));
+            const std::pair<int, const char*> controls[] = {
+                {IDOK, "OK"},      {IDCANCEL, "ｷｬﾝｾﾙ"}, {102, "元のデータ"}, {103, "変換後データ"},
+                {104, "標準"},     {105, ">の後ろ"},    {106, "背景色"},     {110, "貼付け時"},
+                {111, "再変換時"}, {112, "フォント"},
+            };
+            for (const auto& [nID, pszText] : controls) {
+                QAbstractButton* pButton = Button(pDlg, nID);
+                ASSERT_NE(pButton, nullptr) << nID;
+                EXPECT_EQ(pButton->text(), QString::fromUtf8(pszText)) << nID;
+            }
+            // Tab from OK visits the tab stops in template order; the second radio button is reached
+            // with the arrow keys, inside its group.
+            std::map<QWidget*, int> ids;
+            for (const auto& [nID, pszText] : controls)
+                ids[Button(pDlg, nID)] = nID;
+            QList<int> order;
+            QWidget* pWidget = Button(pDlg, IDOK);
+            do {
+                auto it = ids.find(pWidget);
+                if (it != ids.end() && it->second != 103 && (pWidget->focusPolicy() & Qt::TabFocus))
+                    order.append(it->second);
+                pWidget = pWidget->nextInFocusChain();
+            } while (pWidget && pWidget != Button(pDlg, IDOK) && order.size() < 20);
+            EXPECT_EQ(order, (QList<int>{IDOK, IDCANCEL, 102, 104, 105, 106, 110, 111, 112}));
+        },
+        false);
 }
 
 // On a fresh profile OK writes the eight defaults, in their order, and nothing else.
-TEST_F(OptionsTest, OkOnFreshProfileWritesTheEightDefaults)
-{
-    RunOptions([](COptDlg* pDlg) {
-        EXPECT_TRUE(Button(pDlg, 102)->isChecked());
-        EXPECT_FALSE(Button(pDlg, 103)->isChecked());
-        EXPECT_TRUE(Button(pDlg, 110)->isChecked());
-        EXPECT_FALSE(Button(pDlg, 111)->isChecked());
-    }, true);
+TEST_F(OptionsTest, OkOnFreshProfileWritesTheEightDefaults) {
+    RunOptions(
+        [](COptDlg* pDlg) {
+            EXPECT_TRUE(Button(pDlg, 102)->isChecked());
+            EXPECT_FALSE(Button(pDlg, 103)->isChecked());
+            EXPECT_TRUE(Button(pDlg, 110)->isChecked());
+            EXPECT_FALSE(Button(pDlg, 111)->isChecked());
+        },
+        true);
     EXPECT_TRUE(m_messages.isEmpty());
-    EXPECT_EQ(ProfileLines(), (QStringList{
-                                  "[Option]", "nData=0", "TextCol=0", "TextQuo=16711680", "BkgCol=16777215",
-                                  "bPaste=1", "bReConv=0", "[Font]",
-                                  "DisplayFont=-13 0 0 0 400 0 0 0 128 1 2 1 1 0 0 0", "DisplayFontFace=FixedSys"}));
+    EXPECT_EQ(ProfileLines(),
+              (QStringList{"[Option]", "nData=0", "TextCol=0", "TextQuo=16711680", "BkgCol=16777215",
+                           "bPaste=1", "bReConv=0", "[Font]",
+                           "DisplayFont=-13 0 0 0 400 0 0 0 128 1 2 1 1 0 0 0", "DisplayFontFace=FixedSys"}));
 }
 
 // Cancel writes nothing, also after a colour and a font were chosen.
-TEST_F(OptionsTest, CancelLeavesTheProfileUntouched)
-{
+TEST_F(OptionsTest, CancelLeavesTheProfileUntouched) {
     WriteProfile("; mine\r\n[Option]\r\nTextCol=0x0000FF\r\n");
     const std::string before = ReadFile(ProfilePath());
     const LOGFONT fontBefore = m_pView->m_logFont;
-    RunOptions([](COptDlg* pDlg) {
-        EXPECT_EQ(pDlg->m_clrText, RGB(255, 0, 0)) << "hexadecimal colour text read";
-        ChooseColor(pDlg, 104, Qt::green);
-        ClickInto(pDlg, 112, [](QWidget* pModal) {
-            auto* pChooser = qobject_cast<QFontDialog*>(pModal);
-            ASSERT_NE(pChooser, nullptr);
-            pChooser->setCurrentFont(QFont(QStringLiteral("IPAGothic"), 30));
-            pChooser->accept();
-        });
-        EXPECT_EQ(pDlg->m_clrText, RGB(0, 255, 0));
-    }, false);
+    RunOptions(
+        [](COptDlg* pDlg) {
+            EXPECT_EQ(pDlg->m_clrText, RGB(255, 0, 0)) << "hexadecimal colour text read";
+            ChooseColor(pDlg, 104, Qt::green);
+            ClickInto(pDlg, 112, [](QWidget* pModal) {
+                auto* pChooser = qobject_cast<QFontDialog*>(pModal);
+                ASSERT_NE(pChooser, nullptr);
+                pChooser->setCurrentFont(QFont(QStringLiteral("IPAGothic"), 30));
+                pChooser->accept();
+            });
+            EXPECT_EQ(pDlg->m_clrText, RGB(0, 255, 0));
+        },
+        false);
     EXPECT_EQ(ReadFile(ProfilePath()), before);
     EXPECT_EQ(m_pView->m_logFont.lfHeight, fontBefore.lfHeight);
     EXPECT_STREQ(m_pView->m_logFont.lfFaceName, fontBefore.lfFaceName);
@@ -171,15 +170,16 @@ TEST_F(OptionsTest, CancelLeavesTheProfileUntouched)
 
 // Values that no control can show: "nData" outside 0 and 1 checks no radio button and OK stores -1;
 // a switch outside 0 to 2 opens unchecked and is stored as 0.
-TEST_F(OptionsTest, OutOfRangeValues)
-{
+TEST_F(OptionsTest, OutOfRangeValues) {
     WriteProfile("[Option]\nnData=7\nbPaste=5\nbReConv=-3\n");
-    RunOptions([](COptDlg* pDlg) {
-        EXPECT_FALSE(Button(pDlg, 102)->isChecked());
-        EXPECT_FALSE(Button(pDlg, 103)->isChecked());
-        EXPECT_EQ(qobject_cast<QCheckBox*>(Button(pDlg, 110))->checkState(), Qt::Unchecked);
-        EXPECT_EQ(qobject_cast<QCheckBox*>(Button(pDlg, 111))->checkState(), Qt::Unchecked);
-    }, true);
+    RunOptions(
+        [](COptDlg* pDlg) {
+            EXPECT_FALSE(Button(pDlg, 102)->isChecked());
+            EXPECT_FALSE(Button(pDlg, 103)->isChecked());
+            EXPECT_EQ(qobject_cast<QCheckBox*>(Button(pDlg, 110))->checkState(), Qt::Unchecked);
+            EXPECT_EQ(qobject_cast<QCheckBox*>(Button(pDlg, 111))->checkState(), Qt::Unchecked);
+        },
+        true);
     const QStringList lines = ProfileLines();
     EXPECT_TRUE(lines.contains("nData=-1")) << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains("bPaste=0"));
@@ -187,16 +187,17 @@ TEST_F(OptionsTest, OutOfRangeValues)
 }
 
 // Choosers: OK takes the choice, Cancel keeps what was there.
-TEST_F(OptionsTest, ColourAndFontChoosers)
-{
-    RunOptions([](COptDlg* pDlg) {
-        ChooseColor(pDlg, 105, QColor(1, 2, 3));
-        ChooseColor(pDlg, 106, QColor(10, 20, 30));
-        ClickInto(pDlg, 104, [](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
-        ClickInto(pDlg, 112, [](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
-        EXPECT_EQ(pDlg->m_clrText, RGB(0, 0, 0));
-        EXPECT_EQ(pDlg->m_logFont.lfHeight, -13);
-    }, true);
+TEST_F(OptionsTest, ColourAndFontChoosers) {
+    RunOptions(
+        [](COptDlg* pDlg) {
+            ChooseColor(pDlg, 105, QColor(1, 2, 3));
+            ChooseColor(pDlg, 106, QColor(10, 20, 30));
+            ClickInto(pDlg, 104, [](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
+            ClickInto(pDlg, 112, [](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->reject(); });
+            EXPECT_EQ(pDlg->m_clrText, RGB(0, 0, 0));
+            EXPECT_EQ(pDlg->m_logFont.lfHeight, -13);
+        },
+        true);
     const QStringList lines = ProfileLines();
     EXPECT_TRUE(lines.contains("TextCol=0"));
     EXPECT_TRUE(lines.contains(QString("TextQuo=%1").arg(RGB(1, 2, 3))));
@@ -206,24 +207,25 @@ TEST_F(OptionsTest, ColourAndFontChoosers)
 
 // A colour chosen in one view's options reaches every open view at its next paint; a font only the
 // view that ran the command.
-TEST_F(OptionsTest, ColourReachesEveryViewFontOnlyTheOne)
-{
+TEST_F(OptionsTest, ColourReachesEveryViewFontOnlyTheOne) {
     SetLines(m_pDoc, 0, {"text\r\n", "> quote\r\n"});
     CVuxView* pSecond = NewWindow();
     ASSERT_NE(pSecond, m_pView);
     Activate(m_pView);
     const LOGFONT secondFont = pSecond->m_logFont;
     QString family;
-    RunOptions([&family](COptDlg* pDlg) {
-        ChooseColor(pDlg, 104, Qt::red);
-        ClickInto(pDlg, 112, [&family](QWidget* pModal) {
-            auto* pChooser = qobject_cast<QFontDialog*>(pModal);
-            ASSERT_NE(pChooser, nullptr);
-            pChooser->setCurrentFont(QFont(QStringLiteral("IPAGothic"), 30));
-            family = pChooser->currentFont().family();
-            pChooser->accept();
-        });
-    }, true);
+    RunOptions(
+        [&family](COptDlg* pDlg) {
+            ChooseColor(pDlg, 104, Qt::red);
+            ClickInto(pDlg, 112, [&family](QWidget* pModal) {
+                auto* pChooser = qobject_cast<QFontDialog*>(pModal);
+                ASSERT_NE(pChooser, nullptr);
+                pChooser->setCurrentFont(QFont(QStringLiteral("IPAGothic"), 30));
+                family = pChooser->currentFont().family();
+                pChooser->accept();
+            });
+        },
+        true);
     ASSERT_FALSE(family.isEmpty());
 
     for (CVuxView* pView : {m_pView, pSecond}) {
@@ -244,20 +246,21 @@ TEST_F(OptionsTest, ColourReachesEveryViewFontOnlyTheOne)
 
 // A profile that cannot be written: the message names the file and the reason, and the dialog stays
 // open with the edits, so that the user can try again or cancel.
-TEST_F(OptionsTest, WriteFailureKeepsTheDialogOpen)
-{
-    ASSERT_TRUE(QDir().mkpath(ProfilePath()));   // a folder where the file should be
+TEST_F(OptionsTest, WriteFailureKeepsTheDialogOpen) {
+    ASSERT_TRUE(QDir().mkpath(ProfilePath())); // a folder where the file should be
     bool bStillOpen = false;
     COLORREF clrKept = 0;
-    RunOptions([&](COptDlg* pDlg) {
-        ChooseColor(pDlg, 104, Qt::blue);
-        ClickInto(pDlg, IDOK, [this](QWidget* pBox) {
-            if (auto* pMessage = qobject_cast<QMessageBox*>(pBox)) m_messages.append(pMessage->text());
-            PressMessageBoxButton(pBox, QMessageBox::Ok);
-        });
-        bStillOpen = pDlg->GetDialog()->isVisible();
-        clrKept = pDlg->m_clrText;
-    }, false);
+    RunOptions(
+        [&](COptDlg* pDlg) {
+            ChooseColor(pDlg, 104, Qt::blue);
+            ClickInto(pDlg, IDOK, [this](QWidget* pBox) {
+                if (auto* pMessage = qobject_cast<QMessageBox*>(pBox)) m_messages.append(pMessage->text());
+                PressMessageBoxButton(pBox, QMessageBox::Ok);
+            });
+            bStillOpen = pDlg->GetDialog()->isVisible();
+            clrKept = pDlg->m_clrText;
+        },
+        false);
     EXPECT_TRUE(bStillOpen);
     EXPECT_EQ(clrKept, RGB(0, 0, 255));
     ASSERT_EQ(m_messages.size(), 1);

@@ -23,15 +23,13 @@ const char kCannotOpen[] = "クリップボードが開けません(;_;)";
 
 class PasteTest : public DocumentFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         DocumentFixture::TearDown();
         ClearClipboard();
     }
 
     // Pastes from the menu; every message box that shows is answered as `answer` says.
-    void Paste(QMessageBox::StandardButton answer = QMessageBox::Ok)
-    {
+    void Paste(QMessageBox::StandardButton answer = QMessageBox::Ok) {
         ModalWatcher watcher([answer](QWidget* pModal) { PressMessageBoxButton(pModal, answer); });
         ASSERT_TRUE(IsEnabled(ID_EDIT_PASTE));
         ASSERT_TRUE(Send(ID_EDIT_PASTE));
@@ -45,8 +43,7 @@ protected:
 };
 
 // A mail's soft line break joins two lines; "=3D" decodes; the last line keeps having no line end.
-TEST_F(PasteTest, WorkedExample)
-{
+TEST_F(PasteTest, WorkedExample) {
     PutShiftJis("Subject=\r\n: hi\r\n> a=3Db\r\nlast");
     Paste();
     EXPECT_TRUE(m_messages.isEmpty()) << "an empty document asks nothing";
@@ -61,33 +58,53 @@ TEST_F(PasteTest, WorkedExample)
 
 // Bytes offered through the Shift_JIS target keep the line rules exactly: lines end after each
 // LF, CR is an ordinary byte, and only "=" CR LF is a soft line break.
-TEST_F(PasteTest, ShiftJisTargetLineRules)
-{
+TEST_F(PasteTest, ShiftJisTargetLineRules) {
     struct Case {
         const char* pszWhy;
         std::string text;
-        const char* pszPaste;   // profile "bPaste", or null for none
+        const char* pszPaste; // profile "bPaste", or null for none
         Lines_t original;
         Lines_t converted;
     };
-    const std::string jisA = "\x1b$B$$\x1b(B";   // い in JIS
+    const std::string jisA = "\x1b$B$$\x1b(B"; // い in JIS
     const Case cases[] = {
-        {"a trailing line end makes no empty last line", "a\r\nb\r\n", nullptr,
-         {"a\r\n", "b\r\n"}, {"a\r\n", "b\r\n"}},
-        {"a blank line is a line of its own", "a\r\n\r\nb", nullptr,
-         {"a\r\n", "\r\n", "b"}, {"a\r\n", "\r\n", "b"}},
-        {"LF-only lines; \"=\" before a bare LF is no soft break", "a\nx=\ny", nullptr,
-         {"a\n", "x=\n", "y"}, {"a\n", "x", "y"}},
+        {"a trailing line end makes no empty last line",
+         "a\r\nb\r\n",
+         nullptr,
+         {"a\r\n", "b\r\n"},
+         {"a\r\n", "b\r\n"}},
+        {"a blank line is a line of its own",
+         "a\r\n\r\nb",
+         nullptr,
+         {"a\r\n", "\r\n", "b"},
+         {"a\r\n", "\r\n", "b"}},
+        {"LF-only lines; \"=\" before a bare LF is no soft break",
+         "a\nx=\ny",
+         nullptr,
+         {"a\n", "x=\n", "y"},
+         {"a\n", "x", "y"}},
         {"a CR alone does not end a line", "a\rb", nullptr, {"a\rb"}, {"a\rb"}},
-        {"JIS inside Quoted-printable, converted by default", "=1B$B$$=1B(B\r\n", nullptr,
-         {"=1B$B$$=1B(B\r\n"}, {"\x82\xa2\r\n"}},
+        {"JIS inside Quoted-printable, converted by default",
+         "=1B$B$$=1B(B\r\n",
+         nullptr,
+         {"=1B$B$$=1B(B\r\n"},
+         {"\x82\xa2\r\n"}},
         {"bPaste 1 converts", "=1B$B$$=1B(B\r\n", "1", {"=1B$B$$=1B(B\r\n"}, {"\x82\xa2\r\n"}},
-        {"bPaste 0 keeps the escape sequences", "=1B$B$$=1B(B\r\n", "0",
-         {"=1B$B$$=1B(B\r\n"}, {jisA + "\r\n"}},
-        {"the held text of a last soft break is decoded, not lost", "a\r\nx=\r\n", nullptr,
-         {"a\r\n", "x=\r\n"}, {"a\r\n", "x"}},
-        {"text ends at its first zero byte", std::string("ab\r\ncd\0ef", 9), nullptr,
-         {"ab\r\n", "cd"}, {"ab\r\n", "cd"}},
+        {"bPaste 0 keeps the escape sequences",
+         "=1B$B$$=1B(B\r\n",
+         "0",
+         {"=1B$B$$=1B(B\r\n"},
+         {jisA + "\r\n"}},
+        {"the held text of a last soft break is decoded, not lost",
+         "a\r\nx=\r\n",
+         nullptr,
+         {"a\r\n", "x=\r\n"},
+         {"a\r\n", "x"}},
+        {"text ends at its first zero byte",
+         std::string("ab\r\ncd\0ef", 9),
+         nullptr,
+         {"ab\r\n", "cd"},
+         {"ab\r\n", "cd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhy);
@@ -105,8 +122,7 @@ TEST_F(PasteTest, ShiftJisTargetLineRules)
 // Text from other programs comes as Unicode with LF line ends: it arrives with CR LF, so a soft
 // line break copied on this desktop joins; a character without a code becomes "?", and the text
 // ends at U+0000.
-TEST_F(PasteTest, UnicodeTextGetsCrLfAndCodePage932)
-{
+TEST_F(PasteTest, UnicodeTextGetsCrLfAndCodePage932) {
     PutUnicode(QString::fromUtf8("Subject=\n: あ€😀\n") + QChar(0) + QString::fromUtf8("gone\n"));
     Paste();
     EXPECT_EQ(Original(), (Lines_t{"Subject=\r\n", ": \x82\xa0??\r\n"}));
@@ -118,8 +134,7 @@ TEST_F(PasteTest, UnicodeTextGetsCrLfAndCodePage932)
     EXPECT_EQ(Original(), (Lines_t{"a\r\n", "b\rc\r\n"}));
 }
 
-TEST_F(PasteTest, QuestionBeforeReplacingAndItsCancel)
-{
+TEST_F(PasteTest, QuestionBeforeReplacingAndItsCancel) {
     SetLines(m_pDoc, 0, {"old=\r\n", "line\r\n"});
     SetLines(m_pDoc, 1, {"oldline\r\n"});
     m_pView->m_nDisplay = 1;
@@ -147,8 +162,7 @@ TEST_F(PasteTest, QuestionBeforeReplacingAndItsCancel)
 }
 
 // While another window holds the clipboard open, a paste says so and loses nothing.
-TEST_F(PasteTest, ClipboardThatCannotBeHadLeavesTheDocument)
-{
+TEST_F(PasteTest, ClipboardThatCannotBeHadLeavesTheDocument) {
     SetLines(m_pDoc, 0, {"keep\r\n"});
     SetLines(m_pDoc, 1, {"kept\r\n"});
     m_pView->m_nDisplay = 1;
@@ -183,8 +197,7 @@ TEST_F(PasteTest, ClipboardThatCannotBeHadLeavesTheDocument)
 }
 
 // No text on the clipboard empties the document and marks it modified, without a message.
-TEST_F(PasteTest, EmptyOrImageOnlyClipboard)
-{
+TEST_F(PasteTest, EmptyOrImageOnlyClipboard) {
     for (bool bImage : {false, true}) {
         SCOPED_TRACE(bImage ? "image only" : "empty");
         SetLines(m_pDoc, 0, {"a\r\n"});
@@ -205,8 +218,7 @@ TEST_F(PasteTest, EmptyOrImageOnlyClipboard)
 
 // "nData" picks the list shown after a paste; a value that names no list shows the original and
 // stays in the profile as it was. Only the pasting view changes its choice.
-TEST_F(PasteTest, ListShownAfterPasteFollowsNData)
-{
+TEST_F(PasteTest, ListShownAfterPasteFollowsNData) {
     CVuxView* pOther = NewWindow();
     ASSERT_NE(pOther, m_pView);
     pOther->m_nDisplay = 1;
@@ -232,34 +244,44 @@ TEST_F(PasteTest, ListShownAfterPasteFollowsNData)
 // re-decode gives: soft-broken runs meet block boundaries, one logical line is longer than a
 // block, and a zero byte in a later block ends the text in the middle of a soft-broken run, with
 // more blocks behind it.
-TEST_F(PasteTest, LargeTextGivesTheLinesOfTheLineByLineDecode)
-{
+TEST_F(PasteTest, LargeTextGivesTheLinesOfTheLineByLineDecode) {
     std::string text;
-    const char* const pieces[] = {"plain ascii line\r\n", "=1B$B$$$m$O=1B(B a=3Db\r\n", "> quoted =\r\n",
-                                  "soft=\r\n", "LF only\n", "=\r\n", "\r\n", "cr\rinside\r\n"};
+    const char* const pieces[] = {"plain ascii line\r\n",
+                                  "=1B$B$$$m$O=1B(B a=3Db\r\n",
+                                  "> quoted =\r\n",
+                                  "soft=\r\n",
+                                  "LF only\n",
+                                  "=\r\n",
+                                  "\r\n",
+                                  "cr\rinside\r\n"};
     unsigned seed = 1;
     while (text.size() < 600 * 1024) {
         seed = seed * 1103515245 + 12345;
         text += pieces[(seed >> 16) % std::size(pieces)];
     }
-    for (int i = 0; i < 9000; ++i) text += "a long logical line=\r\n"; // about 200 KiB
+    for (int i = 0; i < 9000; ++i)
+        text += "a long logical line=\r\n"; // about 200 KiB
     text += "its end\r\n";
-    while (text.size() < 1000 * 1024) text += "x=3D\r\n";
+    while (text.size() < 1000 * 1024)
+        text += "x=3D\r\n";
     text += "soft=\r\n=41";
     const size_t nZero = text.size();
     text += std::string("\0=\r\nbeyond the end\r\n", 19);
-    while (text.size() < 1400 * 1024) text += "blocks that are not text\r\n";
+    while (text.size() < 1400 * 1024)
+        text += "blocks that are not text\r\n";
 
     WriteProfile("[Option]\nbReConv=1\n");
     PutShiftJis(text);
     Paste();
     std::string original;
-    for (const std::string& line : Original()) original += line;
+    for (const std::string& line : Original())
+        original += line;
     EXPECT_TRUE(original == text.substr(0, nZero));
     const Lines_t pasted = Converted();
     EXPECT_EQ(pasted.back(), "softA");
     size_t nLongest = 0;
-    for (const std::string& line : Original()) nLongest = std::max(nLongest, line.size());
+    for (const std::string& line : Original())
+        nLongest = std::max(nLongest, line.size());
     EXPECT_EQ(size_t(m_pView->m_nMaxLineLength), nLongest);
 
     ASSERT_TRUE(Send(ID_DATA_REDECODE_QP));
@@ -267,16 +289,17 @@ TEST_F(PasteTest, LargeTextGivesTheLinesOfTheLineByLineDecode)
     // The view's extent knows the longest converted line after the re-decode too.
     ASSERT_TRUE(Send(ID_VIEW_CONVERTED));
     nLongest = 0;
-    for (const std::string& line : pasted) nLongest = std::max(nLongest, line.size());
+    for (const std::string& line : pasted)
+        nLongest = std::max(nLongest, line.size());
     EXPECT_EQ(size_t(m_pView->m_nMaxLineLength), nLongest);
 }
 
 // No line length limit: a 100,000-byte line, and a logical line joined from many soft breaks far
 // longer than any fixed buffer, come through whole.
-TEST_F(PasteTest, LongLinesAreNotCut)
-{
+TEST_F(PasteTest, LongLinesAreNotCut) {
     std::string longLine;
-    for (int i = 0; i < 100000 / 4; ++i) longLine += "=41b";
+    for (int i = 0; i < 100000 / 4; ++i)
+        longLine += "=41b";
     std::string joined;
     std::string expected;
     for (int i = 0; i < 40; ++i) {

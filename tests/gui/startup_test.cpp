@@ -19,20 +19,17 @@ using namespace VuxTest;
 namespace {
 
 // The bounding box of the pixels that differ from the background colour.
-QRect InkBox(const QImage& image, QRgb background)
-{
+QRect InkBox(const QImage& image, QRgb background) {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
+            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
     return box;
 }
 
 } // namespace
 
-TEST(Startup, OneEmptyDocumentWindowTitledVux1)
-{
+TEST(Startup, OneEmptyDocumentWindowTitledVux1) {
     CMainFrame* pFrame = StartApp();
     ASSERT_NE(pFrame, nullptr);
 
@@ -44,13 +41,13 @@ TEST(Startup, OneEmptyDocumentWindowTitledVux1)
     EXPECT_FALSE(pDoc->IsModified());
     EXPECT_EQ(pDoc->m_list[0].GetCount(), 0);
     EXPECT_EQ(pDoc->m_list[1].GetCount(), 0);
-    EXPECT_EQ(pFrame->GetMainWindow()->windowTitle(), QString::fromUtf8("Windows アプリケーション VUX - Vux1"));
+    EXPECT_EQ(pFrame->GetMainWindow()->windowTitle(),
+              QString::fromUtf8("Windows アプリケーション VUX - Vux1"));
     EXPECT_FALSE(pFrame->GetMainWindow()->windowIcon().isNull());
     EXPECT_FALSE(windows.front()->windowIcon().isNull());
 }
 
-TEST(Startup, WelcomeLinesHeldAsShiftJisBytes)
-{
+TEST(Startup, WelcomeLinesHeldAsShiftJisBytes) {
     StartApp();
     const char* const expected[] = {
         "デコードしたいデータをCut＆Pasteで貼り付けてね",
@@ -69,8 +66,7 @@ TEST(Startup, WelcomeLinesHeldAsShiftJisBytes)
 
 // Each paint of an empty view shows the next welcome line, centred, and after the third the
 // first comes back.
-TEST(Startup, EmptyViewShowsWelcomeLinesInTurnCentred)
-{
+TEST(Startup, EmptyViewShowsWelcomeLinesInTurnCentred) {
     StartApp();
     CVuxView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
@@ -109,8 +105,7 @@ TEST(Startup, EmptyViewShowsWelcomeLinesInTurnCentred)
     }
 }
 
-TEST(Startup, ToolBarFixedAtTopWithTenEntriesAndNoToolTips)
-{
+TEST(Startup, ToolBarFixedAtTopWithTenEntriesAndNoToolTips) {
     CMainFrame* pFrame = StartApp();
     QToolBar* pBar = pFrame->m_wndToolBar.GetToolBar();
     ASSERT_NE(pBar, nullptr);
@@ -118,7 +113,7 @@ TEST(Startup, ToolBarFixedAtTopWithTenEntriesAndNoToolTips)
     EXPECT_FALSE(pBar->isFloatable());
     EXPECT_EQ(pFrame->GetMainWindow()->toolBarArea(pBar), Qt::TopToolBarArea);
 
-    const UINT expected[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT,
+    const UINT expected[] = {ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, ID_SEPARATOR,  ID_EDIT_CUT,
                              ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT};
     const QList<QAction*> actions = pBar->actions();
     ASSERT_EQ(actions.size(), 10);
@@ -135,8 +130,7 @@ TEST(Startup, ToolBarFixedAtTopWithTenEntriesAndNoToolTips)
     }
 }
 
-TEST(Startup, StatusBarIdleTextAndIndicators)
-{
+TEST(Startup, StatusBarIdleTextAndIndicators) {
     CMainFrame* pFrame = StartApp();
     EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(0).GetString(), "ﾚﾃﾞｨ");
     // Without the X keyboard extension the key states are unknown, and no indicator is lit.

@@ -23,8 +23,7 @@ struct Rule {
     bool bEnabled;
 };
 
-void ExpectStates(std::initializer_list<Rule> rules, const char* pszState)
-{
+void ExpectStates(std::initializer_list<Rule> rules, const char* pszState) {
     for (const Rule& rule : rules)
         EXPECT_EQ(IsEnabled(rule.nID), rule.bEnabled) << rule.pszName << " in state: " << pszState;
 }
@@ -34,8 +33,7 @@ void ExpectStates(std::initializer_list<Rule> rules, const char* pszState)
 class ViewCommandsTest : public AppFixture {};
 
 // With no document window, the frame's and the application's own rules apply.
-TEST_F(ViewCommandsTest, NoDocumentOpen)
-{
+TEST_F(ViewCommandsTest, NoDocumentOpen) {
     ASSERT_EQ(ActiveView(), nullptr);
     ExpectStates({{ID_FILE_NEW, "New", true},
                   {ID_FILE_OPEN, "Open", true},
@@ -57,8 +55,7 @@ TEST_F(ViewCommandsTest, NoDocumentOpen)
     EXPECT_TRUE(MainFrame()->GetCommandAction(ID_FILE_NEW)->isEnabled());
 }
 
-TEST_F(ViewCommandsTest, EmptyDocument)
-{
+TEST_F(ViewCommandsTest, EmptyDocument) {
     NewDocument();
     ExpectStates({{ID_VIEW_ORIGINAL, "show original", false},
                   {ID_VIEW_CONVERTED, "show converted", false},
@@ -82,8 +79,7 @@ TEST_F(ViewCommandsTest, EmptyDocument)
 
 // At most one of the two display switches is enabled: the one for the list not shown, when that
 // list holds lines.
-TEST_F(ViewCommandsTest, DisplaySwitchesFollowTheShownListAndTheOther)
-{
+TEST_F(ViewCommandsTest, DisplaySwitchesFollowTheShownListAndTheOther) {
     CVuxDoc* pDoc = NewDocument();
     CVuxView* pView = ActiveView();
     SetLines(pDoc, 0, {"a=\r\n", "b\r\n"});
@@ -99,7 +95,7 @@ TEST_F(ViewCommandsTest, DisplaySwitchesFollowTheShownListAndTheOther)
     pDoc->SetModifiedFlag(FALSE);
     ASSERT_TRUE(Send(ID_VIEW_CONVERTED));
     EXPECT_EQ(pView->m_nDisplay, 1);
-    EXPECT_EQ(pView->m_nLineCount, 1);   // every view recomputed for its shown list
+    EXPECT_EQ(pView->m_nLineCount, 1); // every view recomputed for its shown list
     EXPECT_FALSE(pDoc->IsModified());
     ExpectStates({{ID_VIEW_ORIGINAL, "show original", true}, {ID_VIEW_CONVERTED, "show converted", false}},
                  "converted shown");
@@ -121,8 +117,7 @@ TEST_F(ViewCommandsTest, DisplaySwitchesFollowTheShownListAndTheOther)
 
 // Two windows on one document: each keeps its own choice, both are recomputed, and the rules
 // follow the active window.
-TEST_F(ViewCommandsTest, TwoViewsOfOneDocument)
-{
+TEST_F(ViewCommandsTest, TwoViewsOfOneDocument) {
     CVuxDoc* pDoc = NewDocument();
     CVuxView* pFirst = ActiveView();
     SetLines(pDoc, 0, {"1\r\n", "2\r\n", "3\r\n"});
@@ -131,7 +126,7 @@ TEST_F(ViewCommandsTest, TwoViewsOfOneDocument)
     ASSERT_NE(pSecond, pFirst);
     ASSERT_EQ(ViewsOf(pDoc).size(), 2u);
 
-    ASSERT_TRUE(Send(ID_VIEW_CONVERTED));   // the second window is active
+    ASSERT_TRUE(Send(ID_VIEW_CONVERTED)); // the second window is active
     EXPECT_EQ(pSecond->m_nDisplay, 1);
     EXPECT_EQ(pFirst->m_nDisplay, 0);
     EXPECT_EQ(pSecond->m_nLineCount, 1);
@@ -146,8 +141,7 @@ TEST_F(ViewCommandsTest, TwoViewsOfOneDocument)
 }
 
 // While a loop walks a document's lists, the commands that change them are greyed and refused.
-TEST_F(ViewCommandsTest, ListChangingCommandsWaitForAWalk)
-{
+TEST_F(ViewCommandsTest, ListChangingCommandsWaitForAWalk) {
     CVuxDoc* pDoc = NewDocument();
     SetLines(pDoc, 0, {"a=\r\n", "b\r\n"});
     SetLines(pDoc, 1, {"ab\r\n"});
@@ -172,8 +166,7 @@ TEST_F(ViewCommandsTest, ListChangingCommandsWaitForAWalk)
 }
 
 // F6, Shift+F6 and Alt+Backspace reach greyed commands: nothing happens.
-TEST_F(ViewCommandsTest, PaneKeysAndUndoDoNothing)
-{
+TEST_F(ViewCommandsTest, PaneKeysAndUndoDoNothing) {
     CVuxDoc* pDoc = NewDocument();
     CVuxView* pFirst = ActiveView();
     NewWindow();
@@ -188,12 +181,14 @@ TEST_F(ViewCommandsTest, PaneKeysAndUndoDoNothing)
 
     const QList<QKeySequence> keys = MainFrame()->GetCommandAction(ID_NEXT_PANE)->shortcuts();
     EXPECT_TRUE(keys.contains(QKeySequence(Qt::Key_F6)));
-    EXPECT_TRUE(MainFrame()->GetCommandAction(ID_PREV_PANE)->shortcuts().contains(QKeySequence(Qt::SHIFT | Qt::Key_F6)));
+    EXPECT_TRUE(MainFrame()
+                    ->GetCommandAction(ID_PREV_PANE)
+                    ->shortcuts()
+                    .contains(QKeySequence(Qt::SHIFT | Qt::Key_F6)));
 }
 
 // The bar toggles hide and show their bar; the check mark follows the bar.
-TEST_F(ViewCommandsTest, BarTogglesWithCheckMarks)
-{
+TEST_F(ViewCommandsTest, BarTogglesWithCheckMarks) {
     NewDocument();
     QMdiArea* pArea = MainFrame()->GetMdiArea();
     ProcessEvents(20);
@@ -204,7 +199,7 @@ TEST_F(ViewCommandsTest, BarTogglesWithCheckMarks)
     EXPECT_FALSE(MainFrame()->IsControlBarVisible(AFX_IDW_TOOLBAR));
     MainFrame()->UpdateCommandActions();
     EXPECT_FALSE(MainFrame()->GetCommandAction(ID_VIEW_TOOLBAR)->isChecked());
-    EXPECT_LT(pArea->geometry().top(), nTopWithBar);   // the document area moved up
+    EXPECT_LT(pArea->geometry().top(), nTopWithBar); // the document area moved up
 
     ASSERT_TRUE(Send(ID_VIEW_TOOLBAR));
     ProcessEvents(20);
@@ -220,8 +215,7 @@ TEST_F(ViewCommandsTest, BarTogglesWithCheckMarks)
 
 // Help tells that no help is installed; Print setup runs its dialog from the frame with no
 // document.
-TEST_F(ViewCommandsTest, HelpAndPrintSetupShowTheirDialogs)
-{
+TEST_F(ViewCommandsTest, HelpAndPrintSetupShowTheirDialogs) {
     {
         ModalWatcher watcher;
         ASSERT_TRUE(Send(ID_HELP_INDEX));
@@ -239,8 +233,7 @@ TEST_F(ViewCommandsTest, HelpAndPrintSetupShowTheirDialogs)
 
 // New Window opens a second view on the same document; Cascade, Tile and Arrange work; the
 // Window menu lists the open windows.
-TEST_F(ViewCommandsTest, WindowCommands)
-{
+TEST_F(ViewCommandsTest, WindowCommands) {
     CVuxDoc* pDoc = NewDocument();
     NewWindow();
     CVuxDoc* pOther = NewDocument();
@@ -271,8 +264,7 @@ TEST_F(ViewCommandsTest, WindowCommands)
     emit pWindowMenu->aboutToShow();
     QStringList listed;
     for (QAction* pAction : pWindowMenu->actions())
-        if (!pAction->isSeparator() && pAction->text().startsWith('&'))
-            listed << pAction->text();
+        if (!pAction->isSeparator() && pAction->text().startsWith('&')) listed << pAction->text();
     ASSERT_EQ(listed.size(), 3) << listed.join("|").toStdString();
     const QString title = QString::fromUtf8(pDoc->GetTitle().GetString());
     EXPECT_TRUE(listed.join("|").contains(title + ":1")) << listed.join("|").toStdString();

@@ -19,16 +19,15 @@ namespace {
 constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBack = 0xC0FFFF;
 
 // Profile text with the three colours (COLORREF is 0x00BBGGRR, stored as decimal).
-std::string ColourProfile(COLORREF text, COLORREF quote, COLORREF back)
-{
+std::string ColourProfile(COLORREF text, COLORREF quote, COLORREF back) {
     return "[Option]\nTextCol=" + std::to_string(text) + "\nTextQuo=" + std::to_string(quote) +
            "\nBkgCol=" + std::to_string(back) + "\n";
 }
 
 // How many pixels in rows [top, top + height) lie nearer to each ink than to the background and
 // the other inks (anti-aliased glyphs seldom hold the pure colour).
-std::vector<int> InkCounts(const QImage& image, int top, int height, QRgb back, std::initializer_list<QRgb> inks)
-{
+std::vector<int> InkCounts(const QImage& image, int top, int height, QRgb back,
+                           std::initializer_list<QRgb> inks) {
     auto distance = [](QRgb a, QRgb b) {
         const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
         return dr * dr + dg * dg + db * db;
@@ -46,16 +45,14 @@ std::vector<int> InkCounts(const QImage& image, int top, int height, QRgb back, 
                 }
                 ++i;
             }
-            if (nBest >= 0)
-                ++counts[static_cast<size_t>(nBest)];
+            if (nBest >= 0) ++counts[static_cast<size_t>(nBest)];
         }
     }
     return counts;
 }
 
 // The distinct colours (RGB) in rows [top, top + height) of an image.
-std::set<QRgb> ColoursInBand(const QImage& image, int top, int height)
-{
+std::set<QRgb> ColoursInBand(const QImage& image, int top, int height) {
     std::set<QRgb> colours;
     for (int y = std::max(top, 0); y < std::min(top + height, image.height()); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -63,8 +60,7 @@ std::set<QRgb> ColoursInBand(const QImage& image, int top, int height)
     return colours;
 }
 
-QImage Band(const QImage& image, int top, int height)
-{
+QImage Band(const QImage& image, int top, int height) {
     return image.copy(0, top, image.width(), height);
 }
 
@@ -72,8 +68,7 @@ QImage Band(const QImage& image, int top, int height)
 
 class ViewDrawTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(StartApp(), nullptr);
         WriteProfile("");
         CloseAllDocuments();
@@ -85,8 +80,7 @@ protected:
         MainFrame()->MDIGetActive()->GetSubWindow()->showMaximized();
         ProcessEvents(20);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         WriteProfile("");
         CloseAllDocuments();
     }
@@ -96,8 +90,7 @@ protected:
     CVuxView* m_pView = nullptr;
 };
 
-TEST(ViewGeometry, ExtentsAndDrawnLength)
-{
+TEST(ViewGeometry, ExtentsAndDrawnLength) {
     // Line pitch h + 2 and a 1-pixel top margin; everything clamped to the int range.
     EXPECT_EQ(CVuxView::ExtentHeight(10, 16), 181);
     EXPECT_EQ(CVuxView::ExtentHeight(10, 12), 141);
@@ -110,17 +103,17 @@ TEST(ViewGeometry, ExtentsAndDrawnLength)
         const char* pszLine;
         int nDrawn;
     } cases[] = {
-        {"abc\r\n", 3}, {"abc\n", 3}, {"abc\r", 4}, {"abc", 3}, {"\r\n", 0}, {"\n", 0}, {"", 0},
-        {"a\r\r\n", 2}, {"a\n\r\n", 2},
+        {"abc\r\n", 3}, {"abc\n", 3}, {"abc\r", 4},   {"abc", 3},     {"\r\n", 0},
+        {"\n", 0},      {"", 0},      {"a\r\r\n", 2}, {"a\n\r\n", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CVuxView::DrawnLength(CString(c.pszLine)), c.nDrawn) << c.pszLine;
 }
 
-TEST_F(ViewDrawTest, ExtentFollowsTheShownList)
-{
-    SetLines(m_pDoc, 0, {"0123456789012345678901234567890123456789\r\n", "short\r\n", "a\r\n", "b\r\n",
-                         "c\r\n", "d\r\n", "e\r\n", "f\r\n", "g\r\n", "h\r\n"});
+TEST_F(ViewDrawTest, ExtentFollowsTheShownList) {
+    SetLines(m_pDoc, 0,
+             {"0123456789012345678901234567890123456789\r\n", "short\r\n", "a\r\n", "b\r\n", "c\r\n", "d\r\n",
+              "e\r\n", "f\r\n", "g\r\n", "h\r\n"});
     ASSERT_EQ(m_pDoc->m_list[0].GetCount(), 10);
     ASSERT_GT(m_pView->m_tm.tmHeight, 0);
     const int nWidth = m_pView->m_tm.tmAveCharWidth * 42 + 20;
@@ -152,8 +145,7 @@ TEST_F(ViewDrawTest, ExtentFollowsTheShownList)
 }
 
 // A further window on a document that holds lines can scroll at once.
-TEST_F(ViewDrawTest, FurtherWindowStartsWithTheComputedExtent)
-{
+TEST_F(ViewDrawTest, FurtherWindowStartsWithTheComputedExtent) {
     SetLines(m_pDoc, 0, {"one\r\n", "two\r\n", "three\r\n"});
     CVuxView* pSecond = NewWindow();
     ASSERT_NE(pSecond, m_pView);
@@ -164,8 +156,7 @@ TEST_F(ViewDrawTest, FurtherWindowStartsWithTheComputedExtent)
 
 // Ordinary lines in "TextCol", lines whose first byte is ">" in "TextQuo", cells and the rest of
 // the client area in "BkgCol"; the colours are read again at every paint.
-TEST_F(ViewDrawTest, QuotedLinesByFirstByteAndColoursFromTheProfile)
-{
+TEST_F(ViewDrawTest, QuotedLinesByFirstByteAndColoursFromTheProfile) {
     WriteProfile(ColourProfile(RGB(255, 0, 0), RGB(0, 255, 0), RGB(0xC0, 0xFF, 0xFF)));
     SetLines(m_pDoc, 0, {"abc\r\n", "> re\r\n", ">> re2\r\n", " > no\r\n", "|x\r\n", ">x\r\n", "end"});
     const bool quoted[] = {false, true, true, false, false, true, false};
@@ -189,8 +180,7 @@ TEST_F(ViewDrawTest, QuotedLinesByFirstByteAndColoursFromTheProfile)
 }
 
 // The welcome line is drawn in black, not in "TextCol".
-TEST_F(ViewDrawTest, WelcomeLineIgnoresTextColour)
-{
+TEST_F(ViewDrawTest, WelcomeLineIgnoresTextColour) {
     WriteProfile(ColourProfile(RGB(255, 0, 0), RGB(0, 255, 0), RGB(0xC0, 0xFF, 0xFF)));
     const QImage image = Render(m_pView);
     const std::vector<int> counts = InkCounts(image, 0, image.height(), kBack, {0x000000, kRed});
@@ -201,13 +191,14 @@ TEST_F(ViewDrawTest, WelcomeLineIgnoresTextColour)
 // A line sits at the same place whichever line a paint starts from, the paint finds its first line
 // by any route (the positions noted every few hundred lines grow as paints reach further), and the
 // last line of a long list scrolls fully into view.
-TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
-{
+TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition) {
     CExStringList& list = m_pDoc->m_list[0];
     list.RemoveAll();
     const int nLines = 1300;
     for (int i = 0; i < nLines; ++i)
-        list.AddTail(CString(("line " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 17), '#') + "\r\n").c_str()));
+        list.AddTail(CString(
+            ("line " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 17), '#') + "\r\n")
+                .c_str()));
     m_pDoc->UpdateAllViews(nullptr);
     Render(m_pView);
     const int p = Pitch();
@@ -239,7 +230,7 @@ TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
         const int nWidth = std::min(mine.width(), fresh.width());
         ASSERT_GT(nWidth, 100);
         EXPECT_EQ(mine.copy(0, nTop, nWidth, h), fresh.copy(0, nTop, nWidth, h)) << "line " << nLine;
-        pFresh->OnUpdate(nullptr, 0, nullptr);   // the fresh window forgets where it was
+        pFresh->OnUpdate(nullptr, 0, nullptr); // the fresh window forgets where it was
     }
 
     // Scrolled to the end, the last line lies wholly inside the client area and is drawn.
@@ -253,8 +244,7 @@ TEST_F(ViewDrawTest, OneGeometryForEveryScrollPosition)
 
 // A paint that comes between a change of the list and the update that follows it (a message box
 // shown by a failing command) draws the list as it is now, not where the last update found it.
-TEST_F(ViewDrawTest, PaintBeforeTheUpdateDrawsTheListAsItIs)
-{
+TEST_F(ViewDrawTest, PaintBeforeTheUpdateDrawsTheListAsItIs) {
     auto fill = [this](int nLines, const char* pszPrefix) {
         CExStringList& list = m_pDoc->m_list[0];
         list.RemoveAll();
@@ -266,9 +256,9 @@ TEST_F(ViewDrawTest, PaintBeforeTheUpdateDrawsTheListAsItIs)
     Render(m_pView);
     const int p = Pitch();
     m_pView->ScrollToPosition(CPoint(0, 900 * p));
-    Render(m_pView);   // remembers line 900
+    Render(m_pView); // remembers line 900
 
-    fill(1500, "new ");   // no update yet
+    fill(1500, "new "); // no update yet
     const int y = m_pView->GetScrollPosition().y;
     const QImage before = Render(m_pView);
     m_pDoc->UpdateAllViews(nullptr);
@@ -280,12 +270,11 @@ TEST_F(ViewDrawTest, PaintBeforeTheUpdateDrawsTheListAsItIs)
 
 // A long line is drawn in pieces: from its start exactly as a short line with the same start,
 // and scrolled far to the right with text across the whole width (no piece lost at a seam).
-TEST_F(ViewDrawTest, LongLineDrawnInPiecesAsFarAsVisible)
-{
+TEST_F(ViewDrawTest, LongLineDrawnInPiecesAsFarAsVisible) {
     std::string text;
     while (text.size() < 100000)
         text += Sjis("あいうえおabcdefg漢字0123456789");
-    const std::string start = text.substr(0, 1000);   // a character boundary: the pattern is 40 bytes
+    const std::string start = text.substr(0, 1000); // a character boundary: the pattern is 40 bytes
     SetLines(m_pDoc, 0, {start + "\r\n"});
     const QImage shortLine = Render(m_pView);
     SetLines(m_pDoc, 0, {text + "\r\n"});
@@ -308,8 +297,7 @@ TEST_F(ViewDrawTest, LongLineDrawnInPiecesAsFarAsVisible)
 }
 
 // The font comes from the profile when a window is made; later changes reach new windows only.
-TEST_F(ViewDrawTest, FontFromTheProfileAtTheInitialUpdate)
-{
+TEST_F(ViewDrawTest, FontFromTheProfileAtTheInitialUpdate) {
     EXPECT_EQ(m_pView->m_logFont.lfHeight, -13);
     EXPECT_STREQ(m_pView->m_logFont.lfFaceName, "FixedSys");
     EXPECT_EQ(m_pView->m_logFont.lfCharSet, 128);

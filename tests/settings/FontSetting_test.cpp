@@ -10,18 +10,18 @@
 
 namespace {
 
-LOGFONT Filled(BYTE fill)
-{
+LOGFONT Filled(BYTE fill) {
     LOGFONT lf;
     std::memset(&lf, fill, sizeof lf);
     lf.lfFaceName[LF_FACESIZE - 1] = '\0';
     return lf;
 }
 
-bool SameFont(const LOGFONT& a, const LOGFONT& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-LOGFONT Sample()
-{
+LOGFONT Sample() {
     LOGFONT lf{};
     lf.lfHeight = -20;
     lf.lfWidth = 7;
@@ -42,8 +42,7 @@ LOGFONT Sample()
 
 } // namespace
 
-TEST_F(ProfileTest, FontRoundTripsThroughTheStoredText)
-{
+TEST_F(ProfileTest, FontRoundTripsThroughTheStoredText) {
     CFontSetting setting;
     const LOGFONT lf = Sample();
     const LONG lExtra = -7;
@@ -58,8 +57,7 @@ TEST_F(ProfileTest, FontRoundTripsThroughTheStoredText)
     EXPECT_EQ(lBack, lExtra);
 }
 
-TEST_F(ProfileTest, FontDefaultsWithNoProfile)
-{
+TEST_F(ProfileTest, FontDefaultsWithNoProfile) {
     LOGFONT lf = Filled(0xAA);
     LONG lExtra = 5;
     EXPECT_TRUE(CFontSetting().Load("Font", "Display", &lf, &lExtra));
@@ -68,8 +66,7 @@ TEST_F(ProfileTest, FontDefaultsWithNoProfile)
     EXPECT_EQ(lf.lfFaceName[LF_FACESIZE - 1], '\0');
 }
 
-TEST(FontSetting, ScanFontText)
-{
+TEST(FontSetting, ScanFontText) {
     const char* sixteen = "-13 0 0 0 400 0 0 0 128 1 2 1 1 5 0 0";
     struct Row {
         const char* text;
@@ -102,8 +99,7 @@ TEST(FontSetting, ScanFontText)
     }
 }
 
-TEST_F(ProfileTest, EmptyFontTextChangesNothing)
-{
+TEST_F(ProfileTest, EmptyFontTextChangesNothing) {
     WriteProfile("[Font]\nDisplayFont=\nDisplayFontFace=IPAゴシック\n");
     LOGFONT lf = Sample();
     const LOGFONT before = lf;
@@ -119,8 +115,7 @@ TEST_F(ProfileTest, EmptyFontTextChangesNothing)
     EXPECT_STREQ(lf.lfFaceName, "IPAゴシック");
 }
 
-TEST(FontSetting, FaceNameIsCutAtACharacterBoundary)
-{
+TEST(FontSetting, FaceNameIsCutAtACharacterBoundary) {
     const std::string a30(30, 'a');
     struct Row {
         std::string face;
@@ -128,7 +123,7 @@ TEST(FontSetting, FaceNameIsCutAtACharacterBoundary)
     } rows[] = {
         {std::string(31, 'b'), std::string(31, 'b')},
         {std::string(40, 'b'), std::string(31, 'b')},
-        {a30 + "あ", a30},                       // a three-byte character would end at byte 33
+        {a30 + "あ", a30}, // a three-byte character would end at byte 33
         {std::string(28, 'a') + "あい", std::string(28, 'a') + "あ"},
         {"\x80\x80\x80" + std::string(40, '\x80'), ""}, // not UTF-8 at all: nothing to keep whole
         {"", ""},
@@ -137,12 +132,12 @@ TEST(FontSetting, FaceNameIsCutAtACharacterBoundary)
         LOGFONT lf = Filled(0xAA);
         CFontSetting::SetFaceName(&lf, row.face.c_str());
         EXPECT_EQ(std::string(lf.lfFaceName), row.expected) << row.face;
-        for (size_t i = row.expected.size(); i < LF_FACESIZE; ++i) ASSERT_EQ(lf.lfFaceName[i], '\0');
+        for (size_t i = row.expected.size(); i < LF_FACESIZE; ++i)
+            ASSERT_EQ(lf.lfFaceName[i], '\0');
     }
 }
 
-TEST_F(ProfileTest, FontOverloadsWithAnIniPath)
-{
+TEST_F(ProfileTest, FontOverloadsWithAnIniPath) {
     const std::string other = Dir() + "/other.ini";
     CFontSetting setting;
     const LOGFONT lf = Sample();
@@ -172,8 +167,7 @@ TEST_F(ProfileTest, FontOverloadsWithAnIniPath)
     EXPECT_EQ(back.lfWeight, 444);
 }
 
-TEST_F(ProfileTest, FontSaveFailureIsReported)
-{
+TEST_F(ProfileTest, FontSaveFailureIsReported) {
     WriteText(Dir() + "/plain", "x");
     ::setenv("XDG_CONFIG_HOME", (Dir() + "/plain").c_str(), 1);
     const LOGFONT lf = Sample();

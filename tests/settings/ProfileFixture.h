@@ -12,18 +12,18 @@
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "vux-settings-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldXdg = old;
         ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
     }
-    void TearDown() override
-    {
-        if (m_oldXdg) ::setenv("XDG_CONFIG_HOME", m_oldXdg->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+    void TearDown() override {
+        if (m_oldXdg)
+            ::setenv("XDG_CONFIG_HOME", m_oldXdg->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
@@ -31,14 +31,12 @@ protected:
     std::string Dir() const { return m_dir; }
     std::string ProfilePath() const { return m_dir + "/vux/vux.ini"; }
 
-    static void WriteText(const std::string& path, const std::string& text)
-    {
+    static void WriteText(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
     }
-    static std::string ReadText(const std::string& path)
-    {
+    static std::string ReadText(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();

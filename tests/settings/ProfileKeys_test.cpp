@@ -8,10 +8,9 @@
 
 #include <cstring>
 
-TEST_F(ProfileTest, FreshProfileReadsTheDefaults)
-{
-    EXPECT_EQ(VuxProfile::GetInt(VuxProfile::nData), 0);   // a paste shows the original data
-    EXPECT_EQ(VuxProfile::GetInt(VuxProfile::bPaste), 1);  // and converts JIS
+TEST_F(ProfileTest, FreshProfileReadsTheDefaults) {
+    EXPECT_EQ(VuxProfile::GetInt(VuxProfile::nData), 0);  // a paste shows the original data
+    EXPECT_EQ(VuxProfile::GetInt(VuxProfile::bPaste), 1); // and converts JIS
     EXPECT_EQ(VuxProfile::GetInt(VuxProfile::bReConv), 0);
     EXPECT_EQ(VuxProfile::LoadColor(VuxProfile::TextCol), RGB(0, 0, 0));
     EXPECT_EQ(VuxProfile::LoadColor(VuxProfile::TextQuo), RGB(0, 0, 255));
@@ -36,8 +35,7 @@ TEST_F(ProfileTest, FreshProfileReadsTheDefaults)
     EXPECT_FALSE(std::filesystem::exists(ProfilePath())); // reading stores nothing
 }
 
-TEST_F(ProfileTest, OptionsSaveWritesEightKeysAtOnce)
-{
+TEST_F(ProfileTest, OptionsSaveWritesEightKeysAtOnce) {
     WriteProfile("[Recent File List]\nFile1=/tmp/a.txt\n[Settings]\nPreviewPages=1\n"
                  "[Option]\nAuthorPage=https://example.org/\n");
     LOGFONT lf;

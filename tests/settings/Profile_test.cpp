@@ -17,15 +17,13 @@
 
 namespace {
 
-std::optional<std::string> Read(const std::string& path, const char* section, const char* key)
-{
+std::optional<std::string> Read(const std::string& path, const char* section, const char* key) {
     CString value;
     if (!ReadProfileValue(path.c_str(), section, key, value)) return std::nullopt;
     return std::string(value.View());
 }
 
-std::vector<std::string> FolderEntries(const std::string& dir)
-{
+std::vector<std::string> FolderEntries(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir))
         names.push_back(e.path().filename().string());
@@ -34,8 +32,7 @@ std::vector<std::string> FolderEntries(const std::string& dir)
 
 } // namespace
 
-TEST_F(ProfileTest, HandEditedFileWithOddLinesReads)
-{
+TEST_F(ProfileTest, HandEditedFileWithOddLinesReads) {
     const std::string longValue(100000, 'x');
     WriteProfile("\xEF\xBB\xBFtop=level\r\n"
                  "=value\r\n"
@@ -53,7 +50,9 @@ TEST_F(ProfileTest, HandEditedFileWithOddLinesReads)
                  "[option]\r\n"
                  "late=second section of the same name\r\n"
                  "[Long]\r\n"
-                 "v=" + longValue + "\r\n"
+                 "v=" +
+                 longValue +
+                 "\r\n"
                  "[Settings]\r\n"
                  "PreviewPages=1");
     struct Row {
@@ -62,16 +61,16 @@ TEST_F(ProfileTest, HandEditedFileWithOddLinesReads)
         std::optional<std::string> expected;
     } rows[] = {
         {"Option", "nData", "1"},
-        {"OPTION", "NDATA", "1"},          // ASCII case does not matter
-        {" Option ", " nData ", "1"},      // nor blanks around names
-        {"Option", "Quoted", "  q  "},     // quotes keep the blanks inside
+        {"OPTION", "NDATA", "1"},      // ASCII case does not matter
+        {" Option ", " nData ", "1"},  // nor blanks around names
+        {"Option", "Quoted", "  q  "}, // quotes keep the blanks inside
         {"Option", "Single", "s"},
-        {"Option", "Empty", ""},           // present and empty is not missing
-        {"Option", "dup", "first"},        // the first key of a name counts
+        {"Option", "Empty", ""},    // present and empty is not missing
+        {"Option", "dup", "first"}, // the first key of a name counts
         {"Option", "face", "ＭＳ ゴシック"},
-        {"Option", "late", std::nullopt},  // only the first section of a name counts
-        {"Option", "top", std::nullopt},   // lines before any section belong to none
-        {"Option", "; x", std::nullopt},   // comments are not keys
+        {"Option", "late", std::nullopt}, // only the first section of a name counts
+        {"Option", "top", std::nullopt},  // lines before any section belong to none
+        {"Option", "; x", std::nullopt},  // comments are not keys
         {"Option", "no equals sign", std::nullopt},
         {"Unclosed", "nData", std::nullopt},
         {"Long", "v", longValue},
@@ -82,8 +81,7 @@ TEST_F(ProfileTest, HandEditedFileWithOddLinesReads)
         EXPECT_EQ(Read(ProfilePath(), row.section, row.key), row.expected) << row.section << "/" << row.key;
 }
 
-TEST_F(ProfileTest, IntegersReadAsTheProfileDoes)
-{
+TEST_F(ProfileTest, IntegersReadAsTheProfileDoes) {
     struct Row {
         const char* text;
         UINT expected;
@@ -95,19 +93,20 @@ TEST_F(ProfileTest, IntegersReadAsTheProfileDoes)
         {"0x1F", 31},
         {"0X1f", 31},
         {"-0x10", static_cast<UINT>(-16)},
-        {"0377", 377},             // no octal: decimal with a leading zero
-        {"12abc", 12},             // stops at the first character that does not belong
-        {"abc", 0},                // no digits
+        {"0377", 377}, // no octal: decimal with a leading zero
+        {"12abc", 12}, // stops at the first character that does not belong
+        {"abc", 0},    // no digits
         {"0x", 0},
         {"- 5", 0},
-        {"4294967296", 0},         // wraps to 32 bits
+        {"4294967296", 0}, // wraps to 32 bits
         {"4294967297", 1},
         {"2147483648", 0x80000000u},
-        {"", 7},                   // empty gives the default
+        {"", 7}, // empty gives the default
         {"   ", 7},
     };
     std::string text = "[I]\n";
-    for (size_t i = 0; i < std::size(rows); ++i) text += "k" + std::to_string(i) + "=" + rows[i].text + "\n";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        text += "k" + std::to_string(i) + "=" + rows[i].text + "\n";
     WriteProfile(text);
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(GetPrivateProfileInt("I", ("k" + std::to_string(i)).c_str(), 7, ProfilePath().c_str()),
@@ -117,8 +116,7 @@ TEST_F(ProfileTest, IntegersReadAsTheProfileDoes)
     EXPECT_EQ(GetPrivateProfileInt("I", "k0", 7, (Dir() + "/none.ini").c_str()), 7u);
 }
 
-TEST_F(ProfileTest, WriteChangesOnlyItsLine)
-{
+TEST_F(ProfileTest, WriteChangesOnlyItsLine) {
     const std::string framework = "; written by hand\n"
                                   "[Recent File List]\n"
                                   "File1=/home/user/メール.txt\n"
@@ -169,28 +167,24 @@ TEST_F(ProfileTest, WriteChangesOnlyItsLine)
     }
 }
 
-TEST_F(ProfileTest, ValuesComeBackAsWritten)
-{
-    const char* values[] = {"", " padded ", "\"quoted\"", "'x'", "a=b;c",
-                            "ＭＳ ゴシック", "\t", "\"", "[x]"};
+TEST_F(ProfileTest, ValuesComeBackAsWritten) {
+    const char* values[] = {"", " padded ", "\"quoted\"", "'x'", "a=b;c", "ＭＳ ゴシック", "\t", "\"", "[x]"};
     for (const char* v : values) {
         ASSERT_TRUE(WritePrivateProfileString("A", "k", v, ProfilePath().c_str())) << v;
         EXPECT_EQ(Read(ProfilePath(), "A", "k"), std::string(v));
     }
 }
 
-TEST_F(ProfileTest, NamesAndValuesThatCannotBeStoredAreRefused)
-{
+TEST_F(ProfileTest, NamesAndValuesThatCannotBeStoredAreRefused) {
     const std::string before = "[Option]\nk=old\n";
     struct Row {
         const char* section;
         const char* key;
         const char* value;
     } rows[] = {
-        {"Op]tion", "k", "v"},  {"Op\ntion", "k", "v"}, {nullptr, "k", "v"},
-        {"Option", "k=y", "v"}, {"Option", "", "v"},    {"Option", "  ", "v"},
-        {"Option", ";k", "v"},  {"Option", "[k", "v"},  {"Option", "k\r", "v"},
-        {"Option", "k", "a\nb"}, {"Option", "k", "a\rb"},
+        {"Op]tion", "k", "v"},  {"Op\ntion", "k", "v"},  {nullptr, "k", "v"},     {"Option", "k=y", "v"},
+        {"Option", "", "v"},    {"Option", "  ", "v"},   {"Option", ";k", "v"},   {"Option", "[k", "v"},
+        {"Option", "k\r", "v"}, {"Option", "k", "a\nb"}, {"Option", "k", "a\rb"},
     };
     WriteProfile(before);
     for (const Row& row : rows) {
@@ -200,8 +194,7 @@ TEST_F(ProfileTest, NamesAndValuesThatCannotBeStoredAreRefused)
     }
 }
 
-TEST_F(ProfileTest, StringBufferAndNameLists)
-{
+TEST_F(ProfileTest, StringBufferAndNameLists) {
     WriteProfile("[A]\nx=abcdef\ny=2\n[B]\n");
     const std::string p = ProfilePath();
     const char* path = p.c_str();
@@ -230,11 +223,10 @@ TEST_F(ProfileTest, StringBufferAndNameLists)
     EXPECT_EQ(std::string(buf, 4), std::string("A\0\0\0", 4));
     std::memset(buf, '*', sizeof buf);
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, 3, path), 1u); // first name fills it
-    EXPECT_EQ(std::string(buf, 4), std::string("A\0\0*", 4));                  // nothing past the end
+    EXPECT_EQ(std::string(buf, 4), std::string("A\0\0*", 4));                   // nothing past the end
 }
 
-TEST_F(ProfileTest, EveryReadSeesTheFileAsItIsNow)
-{
+TEST_F(ProfileTest, EveryReadSeesTheFileAsItIsNow) {
     WriteProfile("[Option]\nnData=0\n");
     EXPECT_EQ(GetPrivateProfileInt("Option", "nData", 5, ProfilePath().c_str()), 0u);
     WriteProfile("[Option]\nnData=1\n"); // same size, rewritten in place
@@ -243,8 +235,7 @@ TEST_F(ProfileTest, EveryReadSeesTheFileAsItIsNow)
     EXPECT_EQ(GetPrivateProfileInt("Option", "nData", 5, ProfilePath().c_str()), 5u);
 }
 
-TEST_F(ProfileTest, BatchWritesOnceAtCommit)
-{
+TEST_F(ProfileTest, BatchWritesOnceAtCommit) {
     WriteProfile("[Option]\nnData=0\n");
     {
         CProfileBatch batch(ProfilePath().c_str());
@@ -275,8 +266,7 @@ TEST_F(ProfileTest, BatchWritesOnceAtCommit)
     EXPECT_EQ(Read(ProfilePath(), "Option", "nData"), "1");
 }
 
-TEST_F(ProfileTest, WriteMakesTheFolderKeepsTheLinkAndTheMode)
-{
+TEST_F(ProfileTest, WriteMakesTheFolderKeepsTheLinkAndTheMode) {
     const std::string deep = Dir() + "/a/b/vux.ini";
     EXPECT_TRUE(WritePrivateProfileString("Option", "nData", "1", deep.c_str()));
     EXPECT_EQ(Read(deep, "Option", "nData"), "1");
@@ -290,7 +280,7 @@ TEST_F(ProfileTest, WriteMakesTheFolderKeepsTheLinkAndTheMode)
     EXPECT_TRUE(WritePrivateProfileString("Option", "nData", "1", ProfilePath().c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(ProfilePath()));
     EXPECT_EQ(ReadText(real), "[Option]\nnData=1\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary file is left beside it.
@@ -304,8 +294,7 @@ TEST_F(ProfileTest, WriteMakesTheFolderKeepsTheLinkAndTheMode)
     EXPECT_EQ(st.st_ino, ino);
 }
 
-TEST_F(ProfileTest, FailedWritesAreReportedAndLoseNothing)
-{
+TEST_F(ProfileTest, FailedWritesAreReportedAndLoseNothing) {
     // The folder cannot be made: the parent is a regular file.
     WriteText(Dir() + "/plain", "not a folder");
     const std::string below = Dir() + "/plain/vux/vux.ini";

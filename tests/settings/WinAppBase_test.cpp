@@ -15,16 +15,18 @@ namespace {
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
-    ~ScopedEnv()
-    {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
+    ~ScopedEnv() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
     }
 
 private:
@@ -34,8 +36,7 @@ private:
 
 } // namespace
 
-TEST(WinAppBase, ProfilePathFollowsTheEnvironment)
-{
+TEST(WinAppBase, ProfilePathFollowsTheEnvironment) {
     struct Row {
         const char* xdg;
         const char* home;
@@ -54,8 +55,7 @@ TEST(WinAppBase, ProfilePathFollowsTheEnvironment)
     }
 }
 
-TEST(WinAppBase, AfxGetAppAnswersTheLiveApplication)
-{
+TEST(WinAppBase, AfxGetAppAnswersTheLiveApplication) {
     CWinAppBase* headless = AfxGetApp();
     ASSERT_NE(headless, nullptr);
     EXPECT_EQ(AfxGetApp(), headless); // the same default each time
@@ -76,8 +76,7 @@ TEST(WinAppBase, AfxGetAppAnswersTheLiveApplication)
     EXPECT_EQ(AfxGetApp(), headless);
 }
 
-TEST_F(ProfileTest, ProfileFunctionsReadAndWriteTheFile)
-{
+TEST_F(ProfileTest, ProfileFunctionsReadAndWriteTheFile) {
     CWinAppBase* app = AfxGetApp();
     EXPECT_EQ(app->GetProfileInt("Option", "nData", 3), 3u); // no file yet
     EXPECT_EQ(app->GetProfileString("Option", "x", "def"), "def");
@@ -96,8 +95,7 @@ TEST_F(ProfileTest, ProfileFunctionsReadAndWriteTheFile)
     EXPECT_EQ(ReadProfile(), "");
 }
 
-TEST_F(ProfileTest, ProfileWriteBelowARegularFileFails)
-{
+TEST_F(ProfileTest, ProfileWriteBelowARegularFileFails) {
     WriteText(Dir() + "/plain", "x");
     ScopedEnv xdg("XDG_CONFIG_HOME", (Dir() + "/plain").c_str());
     EXPECT_FALSE(AfxGetApp()->WriteProfileInt("Option", "nData", 1));
@@ -108,8 +106,7 @@ TEST_F(ProfileTest, ProfileWriteBelowARegularFileFails)
     EXPECT_EQ(ReadText(Dir() + "/plain"), "x");
 }
 
-TEST_F(ProfileTest, TransactionHoldsWritesUntilCommit)
-{
+TEST_F(ProfileTest, TransactionHoldsWritesUntilCommit) {
     WriteProfile("[Recent File List]\nFile1=/tmp/a.txt\n");
     CWinAppBase app;
     {

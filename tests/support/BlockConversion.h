@@ -16,13 +16,14 @@ struct ConvertedLines {
 
 // Converts text in blocks of about nWant bytes, each block by the next of two converters in turn,
 // as worker threads would; nWant 0 converts it whole.
-inline ConvertedLines ConvertInBlocks(const std::string& text, const LineSteps& steps, bool bLfLines, size_t nWant)
-{
+inline ConvertedLines ConvertInBlocks(const std::string& text, const LineSteps& steps, bool bLfLines,
+                                      size_t nWant) {
     CLineConverter converters[2] = {CLineConverter(steps), CLineConverter(steps)};
     ConvertedLines out;
     for (size_t nPos = 0, nBlock = 0; nPos != text.size(); ++nBlock) {
-        const size_t n = nWant ? converters[0].BlockEnd(text.data() + nPos, text.size() - nPos, nWant, bLfLines)
-                               : text.size() - nPos;
+        const size_t n = nWant
+                             ? converters[0].BlockEnd(text.data() + nPos, text.size() - nPos, nWant, bLfLines)
+                             : text.size() - nPos;
         std::string block = text.substr(nPos, n); // with a writable byte after it
         nPos += n;
         converters[nBlock % 2].ConvertLines(

@@ -8,8 +8,7 @@
 
 namespace reference {
 
-inline int HexDigit(unsigned char c)
-{
+inline int HexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -17,8 +16,7 @@ inline int HexDigit(unsigned char c)
 }
 
 // The decoded text; a zero byte ends the text.
-inline std::string DecodeEscapes(const std::string& in, char esc)
-{
+inline std::string DecodeEscapes(const std::string& in, char esc) {
     std::string out;
     const std::string s = in.c_str();
     for (size_t i = 0; i < s.size();) {

@@ -11,8 +11,7 @@ namespace reference {
 
 // Kanji-in (ESC $ @, ESC $ B) starts a run of JIS X 0208 pairs, kanji-out (ESC ( J, ESC ( B) ends
 // it; a pair outside the grid or cut by the end ends the text.
-inline std::string jis2sjis(const std::string& s)
-{
+inline std::string jis2sjis(const std::string& s) {
     std::string out;
     size_t i = 0;
     const size_t n = s.size();
@@ -41,8 +40,7 @@ inline std::string jis2sjis(const std::string& s)
 
 // Bytes below 0x8E, 0x8F, 0xA0 and 0xFF pass; 0x8E and a byte in 0xA1-0xDF is that half-width
 // katakana byte; two bytes in 0xA1-0xFE are a JIS X 0208 code; any other unit ends the text.
-inline std::string euc2sjis(const std::string& s)
-{
+inline std::string euc2sjis(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);

@@ -10,8 +10,7 @@ namespace {
 
 using Fn = char* (*)(char*);
 
-std::string run_in_place(Fn fn, const std::string& text)
-{
+std::string run_in_place(Fn fn, const std::string& text) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     EXPECT_EQ(fn(buffer.data()), buffer.data());
@@ -25,17 +24,21 @@ struct CaseCase {
 const CaseCase kCaseCases[] = {
     {"abcXYZ09", "ABCXYZ09", "abcxyz09"},
     {"abc\x82\xA0", "ABC\x82\xA0", "abc\x82\xA0"},
-    {"\x82\x61x", "\x82\x61X", "\x82\x61x"},       // a trail byte with the value of "a" stays
-    {"\x82\x60X", "\x82\x60X", "\x82\x60x"},       // full-width A stays
-    {"\x83\x5C" "ab", "\x83\x5C" "AB", "\x83\x5C" "ab"}, // 0x5C trail byte
-    {"\xB1z", "\xB1Z", "\xB1z"},                   // half-width katakana
-    {"ab\x82", "AB\x82", "ab\x82"},                // a lead byte before the terminator
-    {"@[`{", "@[`{", "@[`{"},                      // the bytes around the letter ranges
+    {"\x82\x61x", "\x82\x61X", "\x82\x61x"}, // a trail byte with the value of "a" stays
+    {"\x82\x60X", "\x82\x60X", "\x82\x60x"}, // full-width A stays
+    {"\x83\x5C"
+     "ab",
+     "\x83\x5C"
+     "AB",
+     "\x83\x5C"
+     "ab"},                         // 0x5C trail byte
+    {"\xB1z", "\xB1Z", "\xB1z"},    // half-width katakana
+    {"ab\x82", "AB\x82", "ab\x82"}, // a lead byte before the terminator
+    {"@[`{", "@[`{", "@[`{"},       // the bytes around the letter ranges
     {"", "", ""},
 };
 
-TEST(CaseConversion, LettersOutsideDoubleByteCharacters)
-{
+TEST(CaseConversion, LettersOutsideDoubleByteCharacters) {
     for (const auto& c : kCaseCases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(run_in_place(mbstrupr, c.text), c.upper);
@@ -47,8 +50,7 @@ TEST(CaseConversion, LettersOutsideDoubleByteCharacters)
 using Copy = char* (*)(char*, const char*);
 
 // Runs a copying routine both into a separate buffer and over the source itself.
-void expect_copy(Copy fn, const std::string& source, const std::string& expected)
-{
+void expect_copy(Copy fn, const std::string& source, const std::string& expected) {
     SCOPED_TRACE(testing::PrintToString(source));
     std::vector<char> out(source.size() + 1, '#');
     EXPECT_EQ(fn(out.data(), source.c_str()), out.data());
@@ -59,22 +61,21 @@ void expect_copy(Copy fn, const std::string& source, const std::string& expected
     EXPECT_EQ(std::string(same.data()), expected);
 }
 
-TEST(DeleteSpace, LeadingAsciiAndFullWidthSpaces)
-{
+TEST(DeleteSpace, LeadingAsciiAndFullWidthSpaces) {
     const std::pair<std::string, std::string> cases[] = {
         {"\x81\x40  x", "x"},
         {" \x81\x40 \x81\x40y z ", "y z "},
-        {"\tx", "\tx"},               // only spaces go
-        {"\x81\x41x", "\x81\x41x"},   // an ideographic comma is no space
+        {"\tx", "\tx"},             // only spaces go
+        {"\x81\x41x", "\x81\x41x"}, // an ideographic comma is no space
         {"\x81 x", "\x81 x"},
         {"   ", ""},
         {"", ""},
     };
-    for (const auto& [source, expected] : cases) expect_copy(mbdelspace1, source, expected);
+    for (const auto& [source, expected] : cases)
+        expect_copy(mbdelspace1, source, expected);
 }
 
-TEST(DeleteSpace, RunsOfWhiteSpaceKeepTheirFirstByte)
-{
+TEST(DeleteSpace, RunsOfWhiteSpaceKeepTheirFirstByte) {
     const std::pair<std::string, std::string> cases[] = {
         {"a \t b", "a b"},
         {"a\t  b", "a\tb"},
@@ -85,16 +86,17 @@ TEST(DeleteSpace, RunsOfWhiteSpaceKeepTheirFirstByte)
         {"\x08\x08", "\x08\x08"},
         {"", ""},
     };
-    for (const auto& [source, expected] : cases) expect_copy(mbdelspace3, source, expected);
+    for (const auto& [source, expected] : cases)
+        expect_copy(mbdelspace3, source, expected);
 }
 
-TEST(Reverse, BytesIncludingDoubleByteCharacters)
-{
+TEST(Reverse, BytesIncludingDoubleByteCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"ab", "ba"},
         {"abc", "cba"},
         {"\x82\xA0", "\xA0\x82"},
-        {"a\x95\x5C", "\x5C\x95" "a"},
+        {"a\x95\x5C", "\x5C\x95"
+                      "a"},
         {"x", "x"},
         {"", ""},
     };

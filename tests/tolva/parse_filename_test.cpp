@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The Windows form of a native absolute path: drive C: is the root.
-std::string windows(const std::string& native)
-{
+std::string windows(const std::string& native) {
     std::string out = "C:" + native;
     for (char& c : out)
         if (c == '/') c = '\\';
@@ -31,15 +30,14 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Outcome& o)
-{
-    return os << o.result << " " << testing::PrintToString(o.directory) << " " << testing::PrintToString(o.name);
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << o.result << " " << testing::PrintToString(o.directory) << " "
+              << testing::PrintToString(o.name);
 }
 
 const char kUntouched[] = "untouched";
 
-Outcome run(std::string specification)
-{
+Outcome run(std::string specification) {
     char directory[1024] = "untouched", name[512] = "untouched";
     const int result = parse_filename(directory, name, specification.data());
     return {result, directory, name, specification.c_str()};
@@ -47,8 +45,7 @@ Outcome run(std::string specification)
 
 class ParseFilename : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "vux-parse-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         char resolved[PATH_MAX];
@@ -68,8 +65,7 @@ protected:
         ASSERT_EQ(chdir(m_root.c_str()), 0);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         EXPECT_EQ(chdir(m_saved_cwd.c_str()), 0);
         chmod((m_root + "/ro").c_str(), 0755);
         std::error_code ec;
@@ -77,10 +73,10 @@ protected:
     }
 
     // Replaces "<R>" by the Windows form of the tree's root.
-    std::string expand(std::string text) const
-    {
+    std::string expand(std::string text) const {
         const std::string root = windows(m_root);
-        for (size_t at; (at = text.find("<R>")) != std::string::npos;) text.replace(at, 3, root);
+        for (size_t at; (at = text.find("<R>")) != std::string::npos;)
+            text.replace(at, 3, root);
         return text;
     }
 
@@ -98,33 +94,32 @@ const Case kCases[] = {
     {"", 0, "<R>\\", "*.*"},
     {"c:", 0, "<R>\\", "*.*"},
     {"C:", 0, "<R>\\", "*.*"},
-    {"D:", 0, "<R>\\", "*.*"},                 // no other drive: the current one
+    {"D:", 0, "<R>\\", "*.*"}, // no other drive: the current one
     {"C:A", 0, "<R>\\", "A"},
-    {"C:sub\\x", 0, "<R>\\", "sub\\x"},        // taken as it stands
-    {"a.txt", 0, "<R>\\", "a.txt"},            // a bare name is not looked up
+    {"C:sub\\x", 0, "<R>\\", "sub\\x"}, // taken as it stands
+    {"a.txt", 0, "<R>\\", "a.txt"},     // a bare name is not looked up
     {"nothing-here", 0, "<R>\\", "nothing-here"},
-    {"AB:C", 0, "<R>\\", "AB:C"},              // a ":" elsewhere makes no drive
-    {"\x95\x5C.txt", 0, "<R>\\", "\x95\x5C.txt"}, // 0x5C trail byte: still no directory part
+    {"AB:C", 0, "<R>\\", "AB:C"},                         // a ":" elsewhere makes no drive
+    {"\x95\x5C.txt", 0, "<R>\\", "\x95\x5C.txt"},         // 0x5C trail byte: still no directory part
     {"\x82\x81\x82\x9A", 0, "<R>\\", "\x82\x60\x82\x79"}, // full-width small letters become capitals
-    {"C:\\DOCS\\A*.TXT", 0, "C:\\DOCS\\", "A*.TXT"}, // wildcards: no look-up
+    {"C:\\DOCS\\A*.TXT", 0, "C:\\DOCS\\", "A*.TXT"},      // wildcards: no look-up
     {"C:\\DOCS\\", 0, "C:\\DOCS\\", "*.*"},
-    {"docs\\", 0, "<R>\\docs\\", "*.*"},       // no leading backslash: the current directory
-    {"\\docs\\", 0, "C:\\docs\\", "*.*"},      // a leading backslash: the root
+    {"docs\\", 0, "<R>\\docs\\", "*.*"},  // no leading backslash: the current directory
+    {"\\docs\\", 0, "C:\\docs\\", "*.*"}, // a leading backslash: the root
     {"<R>\\docs", 0, "<R>\\docs\\", "*.*"},
     {"<R>\\a.txt", 0, "<R>\\", "a.txt"},
-    {"<R>\\ro", 0, "<R>\\", "ro"},             // a read-only folder counts as a file
+    {"<R>\\ro", 0, "<R>\\", "ro"},                  // a read-only folder counts as a file
     {"<R>\\\x83\x5C", 0, "<R>\\\x83\x5C\\", "*.*"}, // ends in 0x5C, but not in a separator
     {"<R>\\\x95\x5C.txt", 0, "<R>\\", "\x95\x5C.txt"},
     {"<R>\\*.txt", 0, "<R>\\", "*.txt"},
     {"docs\\inner.txt", 0, "docs\\", "inner.txt"}, // looked up in the current directory
-    {"<R>\\.hidden", 1, kUntouched, kUntouched}, // hidden entries are never found
+    {"<R>\\.hidden", 1, kUntouched, kUntouched},   // hidden entries are never found
     {"<R>\\missing", 1, kUntouched, kUntouched},
     {"<R>\\docs\\missing.txt", 1, kUntouched, kUntouched},
     {"docs\\a.txt", 1, kUntouched, kUntouched},
 };
 
-TEST_F(ParseFilename, Cases)
-{
+TEST_F(ParseFilename, Cases) {
     for (const auto& c : kCases) {
         const std::string specification = expand(c.specification);
         SCOPED_TRACE(testing::PrintToString(specification));
@@ -135,8 +130,7 @@ TEST_F(ParseFilename, Cases)
     }
 }
 
-TEST_F(ParseFilename, OtherDriveLettersLookUpOnTheCurrentDrive)
-{
+TEST_F(ParseFilename, OtherDriveLettersLookUpOnTheCurrentDrive) {
     std::string specification = expand("<R>\\a.txt");
     specification[0] = 'D';
     std::string directory = expand("<R>\\");
@@ -144,8 +138,7 @@ TEST_F(ParseFilename, OtherDriveLettersLookUpOnTheCurrentDrive)
     EXPECT_EQ(run(specification), (Outcome{0, directory, "a.txt", specification}));
 }
 
-TEST_F(ParseFilename, BackslashAndANameIsLookedUpInTheRoot)
-{
+TEST_F(ParseFilename, BackslashAndANameIsLookedUpInTheRoot) {
     // The first component of the tree's path is an entry of the root.
     const std::string top = m_root.substr(1, m_root.find('/', 1) - 1);
     struct stat st;
@@ -156,15 +149,13 @@ TEST_F(ParseFilename, BackslashAndANameIsLookedUpInTheRoot)
     EXPECT_EQ(run("\\vux-no-such-entry-here"), (Outcome{1, "C:\\", kUntouched, "\\vux-no-such-entry-here"}));
 }
 
-TEST_F(ParseFilename, RootAsCurrentDirectory)
-{
+TEST_F(ParseFilename, RootAsCurrentDirectory) {
     ASSERT_EQ(chdir("/"), 0);
     EXPECT_EQ(run(""), (Outcome{0, "C:\\", "*.*", ""}));
     EXPECT_EQ(run("docs\\"), (Outcome{0, "C:\\docs\\", "*.*", "docs\\"}));
 }
 
-TEST_F(ParseFilename, CurrentDirectoryOfMoreThan255Bytes)
-{
+TEST_F(ParseFilename, CurrentDirectoryOfMoreThan255Bytes) {
     // "C:" and the path: exactly 255 bytes fits, 256 does not.
     const size_t component = 253 - m_root.size() - 1;
     ASSERT_GT(component, 0u);
@@ -188,8 +179,7 @@ TEST_F(ParseFilename, CurrentDirectoryOfMoreThan255Bytes)
     EXPECT_EQ(run("C:\\x\\y*"), (Outcome{0, "C:\\x\\", "y*", "C:\\x\\y*"}));
 }
 
-TEST_F(ParseFilename, SpecificationIsChangedInPlace)
-{
+TEST_F(ParseFilename, SpecificationIsChangedInPlace) {
     const Outcome got = run("docs\\\x82\x81.txt");
     EXPECT_EQ(got.specification, "docs\\\x82\x60.txt");
     EXPECT_EQ(got.result, 1);

@@ -10,16 +10,14 @@ namespace {
 
 using Split = void (*)(const char*, char*);
 
-std::string split(Split fn, const std::string& path)
-{
+std::string split(Split fn, const std::string& path) {
     std::vector<char> out(path.size() + 1, '#');
     fn(path.c_str(), out.data());
     return std::string(out.data());
 }
 
 // The output may be the path's own buffer.
-std::string split_in_place(Split fn, const std::string& path)
-{
+std::string split_in_place(Split fn, const std::string& path) {
     std::vector<char> buffer(path.begin(), path.end());
     buffer.push_back('\0');
     fn(buffer.data(), buffer.data());
@@ -39,16 +37,15 @@ const Case kCases[] = {
     {"dir\\.profile", ".PROFILE", "DIR\\", ""},
     {"name.", "NAME.", "", ""},
     {"noext", "NOEXT", "", ""},
-    {"dir.d\\noext", "NOEXT", "DIR.D\\", ""},            // a dot in the directory is no extension
+    {"dir.d\\noext", "NOEXT", "DIR.D\\", ""}, // a dot in the directory is no extension
     {"a\\b\\", "", "A\\B\\", ""},
     {"\\", "", "\\", ""},
-    {"\x82\x61x.y", "\x82\x61X.Y", "", "Y"},             // a trail byte with the value of "a" stays
-    {"x\\\x82", "\x82", "X\\", ""},                      // a lead byte before the terminator
+    {"\x82\x61x.y", "\x82\x61X.Y", "", "Y"}, // a trail byte with the value of "a" stays
+    {"x\\\x82", "\x82", "X\\", ""},          // a lead byte before the terminator
     {"", "", "", ""},
 };
 
-TEST(PathSplit, FilenameDirectoryExtension)
-{
+TEST(PathSplit, FilenameDirectoryExtension) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::PrintToString(c.path));
         EXPECT_EQ(split(GetFilename, c.path), c.filename);
@@ -60,11 +57,12 @@ TEST(PathSplit, FilenameDirectoryExtension)
     }
 }
 
-TEST(PathSplit, PathsLongerThanAnyWorkBuffer)
-{
+TEST(PathSplit, PathsLongerThanAnyWorkBuffer) {
     const std::string folder(5000, 'd');
-    const std::string path = folder + "\\\x95\x5C" "file.txt";
-    EXPECT_EQ(split(GetFilename, path), "\x95\x5C" "FILE.TXT");
+    const std::string path = folder + "\\\x95\x5C"
+                                      "file.txt";
+    EXPECT_EQ(split(GetFilename, path), "\x95\x5C"
+                                        "FILE.TXT");
     EXPECT_EQ(split(GetDirectory, path), std::string(5000, 'D') + "\\");
     EXPECT_EQ(split(GetExtension, path), "TXT");
 }

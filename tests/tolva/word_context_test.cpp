@@ -14,24 +14,23 @@ struct BoundaryCase {
 };
 
 const BoundaryCase kBoundaryCases[] = {
-    {0, "He said,\"go\" and left.", 7},       // a comma with a double quote after it
-    {0, "say \"x\",y", 7},                      // ... or before it
-    {0, "a, b, \"c.\"", 8},                    // other commas do not count; a dot before a quote does
-    {0, "Stop! Now?", 9},                       // "!" counts only without "?"
+    {0, "He said,\"go\" and left.", 7}, // a comma with a double quote after it
+    {0, "say \"x\",y", 7},              // ... or before it
+    {0, "a, b, \"c.\"", 8},             // other commas do not count; a dot before a quote does
+    {0, "Stop! Now?", 9},               // "!" counts only without "?"
     {0, "Stop! Now.", 4},
     {0, "no marks", 8},
     {0, "a | b", 5},
-    {1, "a | b", 1},                            // " | " only in mode 1
-    {1, "ab.c", 2},                             // mode 1: the first dot
-    {0, "ab.c", 4},                             // mode 0: only a dot before a quote
+    {1, "a | b", 1}, // " | " only in mode 1
+    {1, "ab.c", 2},  // mode 1: the first dot
+    {0, "ab.c", 4},  // mode 0: only a dot before a quote
     {0, "x.\" y?", 1},
-    {2, "a. b?", 4},                            // other modes: commas and marks only
+    {2, "a. b?", 4}, // other modes: commas and marks only
     {1, "? a | b", 0},
     {0, "", 0},
 };
 
-TEST(GetSF, EarliestClauseBoundary)
-{
+TEST(GetSF, EarliestClauseBoundary) {
     for (const auto& c : kBoundaryCases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.text);
         EXPECT_EQ(getSF(c.mode, c.text) - c.text, c.offset);
@@ -50,24 +49,23 @@ const TokenCase kTokenCases[] = {
     {3, 0, 5, "the quick brown fox", ""},
     {-1, 0, 5, "the quick brown fox", "the"},
     {-2, 0, 5, "the quick brown fox", ""},
-    {0, 0, 3, "the quick brown fox", "quick"},  // on a separator: the next word
+    {0, 0, 3, "the quick brown fox", "quick"}, // on a separator: the next word
     {0, 0, 6, "it's don't", "don't"},
     {-1, 0, 6, "it's don't", "it's"},
-    {1, 1, 0, "go home,\" now", "home"},        // mode 1 stops at the clause boundary
+    {1, 1, 0, "go home,\" now", "home"}, // mode 1 stops at the clause boundary
     {2, 1, 0, "go home,\" now", ""},
     {2, 0, 0, "go home,\" now", "now"},
     {-1, 1, 10, "one. two three", "two"},
-    {-2, 1, 10, "one. two three", ""},          // behind the dot, a clause boundary backwards
+    {-2, 1, 10, "one. two three", ""}, // behind the dot, a clause boundary backwards
     {-2, 0, 10, "one. two three", "one"},
     {0, 0, 3, "\x95\x5C abc", "abc"},
     {0, 0, 14, "the quick brown", "brown"},
-    {0, 0, 15, "the quick brown", ""},          // offset at the terminator
-    {0, 0, 16, "the quick brown", ""},          // outside the text
+    {0, 0, 15, "the quick brown", ""}, // offset at the terminator
+    {0, 0, 16, "the quick brown", ""}, // outside the text
     {0, 0, -1, "the quick brown", ""},
 };
 
-TEST(Gettoken, WordAtADistance)
-{
+TEST(Gettoken, WordAtADistance) {
     for (const auto& c : kTokenCases) {
         SCOPED_TRACE(testing::Message() << c.count << "/" << c.mode << "/" << c.offset << " " << c.text);
         char output[64] = "untouched";
@@ -78,8 +76,7 @@ TEST(Gettoken, WordAtADistance)
     }
 }
 
-TEST(Gettoken, WorkBufferLimitAndStrwordContinuation)
-{
+TEST(Gettoken, WorkBufferLimitAndStrwordContinuation) {
     std::string text(995, 'x');
     text += " end"; // 999 bytes: the longest text that fits
     char output[1000];
@@ -112,8 +109,11 @@ const WordCheckCase kWordCheckCases[] = {
     {3, "acat b", 1, 3, 0},
     {2, "a catb", 2, 3, 0},
     {3, "a catb", 2, 3, 1},
-    {1, "9cat", 1, 3, 1},           // digits count as word bytes
-    {1, "\x82\x61" "cat", 2, 3, 1}, // and so does a trail byte that has a letter's value
+    {1, "9cat", 1, 3, 1}, // digits count as word bytes
+    {1,
+     "\x82\x61"
+     "cat",
+     2, 3, 1}, // and so does a trail byte that has a letter's value
     {11, "cat'", 0, 3, 1},
     {11, "cat-", 0, 3, 0},
     {21, "cat-", 0, 3, 1},
@@ -125,16 +125,16 @@ const WordCheckCase kWordCheckCases[] = {
     {31, "xcat", 1, 3, 1},
     {33, "xcat", 1, 3, 0},
     {33, "cat-", 0, 3, 1},
-    {7, "cat", 0, 3, 1},            // an unknown mode always rejects
-    {1, "cat", 0, 3, 0},            // the terminator after the match
-    {1, "cat", 1, 3, 1},            // a match reaching past the terminator
+    {7, "cat", 0, 3, 1}, // an unknown mode always rejects
+    {1, "cat", 0, 3, 0}, // the terminator after the match
+    {1, "cat", 1, 3, 1}, // a match reaching past the terminator
     {0, "cat", -1, 1, 1},
 };
 
-TEST(Wordcheck, WholeWordModes)
-{
+TEST(Wordcheck, WholeWordModes) {
     for (const auto& c : kWordCheckCases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.text << " " << c.offset << "+" << c.length);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " " << c.text << " " << c.offset << "+" << c.length);
         EXPECT_EQ(wordcheck(c.mode, c.text, c.offset, c.length), c.rejected);
     }
 }
@@ -148,43 +148,42 @@ struct ContextCase {
 const ContextCase kContextCases[] = {
     {1, 0, 1, 0, 4, "look at it", "at", 0},
     {-9, 0, 1, 0, 4, "look at it", "at", 1},
-    {1, 0, 1, 0, 4, "look atom", "at", 1},      // not a whole word
-    {0, 0, 1, 0, 4, "look atom", "at", 1},      // type 0 takes any occurrence
+    {1, 0, 1, 0, 4, "look atom", "at", 1}, // not a whole word
+    {0, 0, 1, 0, 4, "look atom", "at", 1}, // type 0 takes any occurrence
     {0, 0, 1, 0, 4, "look here", "at", 0},
     {11, 0, 1, 0, 4, "look,\" at it", "at", 1}, // behind the clause boundary
     {1, 0, 1, 0, 4, "look,\" at it", "at", 0},
     {-9, 0, 1, 0, 4, "look,\" at it", "at", 0},
-    {1, 0, 1, 0, 4, "look atom at", "at", 0},   // the second occurrence qualifies
-    {2, 0, 1, 7, 3, "at the cat", "ta", 0},     // backwards, the pattern reversed
+    {1, 0, 1, 0, 4, "look atom at", "at", 0}, // the second occurrence qualifies
+    {2, 0, 1, 7, 3, "at the cat", "ta", 0},   // backwards, the pattern reversed
     {-1, 0, 1, 7, 3, "at the cat", "ta", 1},
-    {2, 0, 1, 8, 3, "bat the cat", "ta", 1},    // "bat" is no whole-word match
-    {12, 0, 1, 8, 3, "at. the cat", "ta", 1},   // behind the dot
+    {2, 0, 1, 8, 3, "bat the cat", "ta", 1},  // "bat" is no whole-word match
+    {12, 0, 1, 8, 3, "at. the cat", "ta", 1}, // behind the dot
     {2, 0, 1, 8, 3, "at. the cat", "ta", 0},
     {-10, 0, 1, 8, 3, "at. the cat", "ta", 0},
-    {2, 0, 1, 5, 1, "\x82\xA0 a b", "\x82\xA0", 0}, // a double-byte character keeps its order
+    {2, 0, 1, 5, 1, "\x82\xA0 a b", "\x82\xA0", 0},       // a double-byte character keeps its order
     {0, 1, 0, 0, 1, "\x82\x60\x82\x61 x", "\x82\x81", 1}, // folded full-width capital
     {0, 0, 0, 0, 1, "\x82\x60\x82\x61 x", "\x82\x81", 0},
-    {0, 1, 0, 0, 1, "\x95\x82\x60", "\x82\x81", 0},  // 0x82 0x60 here is no character
-    {5, 0, 1, 0, 4, "look at it", "at", 1},     // unknown types find nothing
+    {0, 1, 0, 0, 1, "\x95\x82\x60", "\x82\x81", 0}, // 0x82 0x60 here is no character
+    {5, 0, 1, 0, 4, "look at it", "at", 1},         // unknown types find nothing
     {-3, 0, 1, 0, 4, "look at it", "at", 0},
-    {1, 0, 1, 20, 4, "look at it", "at", 1},    // a word outside the text
+    {1, 0, 1, 20, 4, "look at it", "at", 1}, // a word outside the text
     {2, 0, 1, 10, 1, "look at it", "ta", 1},
     {1, 0, 1, -1, 4, "look at it", "at", 1},
 };
 
-TEST(Rekkc, ContextAroundAWord)
-{
+TEST(Rekkc, ContextAroundAWord) {
     for (const auto& c : kContextCases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " fold " << c.fold << " " << c.word_offset << "+"
-                                        << c.word_length << " " << testing::PrintToString(c.text) << " / "
-                                        << testing::PrintToString(c.pattern));
-        EXPECT_EQ(Rekkc(c.type, c.fold, c.mode, c.word_offset, c.word_length, c.text.c_str(), c.pattern.c_str()),
-                  c.result);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " fold " << c.fold << " " << c.word_offset
+                                        << "+" << c.word_length << " " << testing::PrintToString(c.text)
+                                        << " / " << testing::PrintToString(c.pattern));
+        EXPECT_EQ(
+            Rekkc(c.type, c.fold, c.mode, c.word_offset, c.word_length, c.text.c_str(), c.pattern.c_str()),
+            c.result);
     }
 }
 
-TEST(Rekkc, WorkBufferLimit)
-{
+TEST(Rekkc, WorkBufferLimit) {
     std::string text(252, 'x');
     text += " at it"; // 258 bytes, then 259: both fit
     EXPECT_EQ(Rekkc(1, 0, 1, 0, 1, text.c_str(), "at"), 0);

@@ -6,32 +6,30 @@
 
 static int failures = 0;
 
-#define CHECK(cond)                                                                                 \
-    do {                                                                                            \
-        if (!(cond)) {                                                                              \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                \
-            ++failures;                                                                             \
-        }                                                                                           \
+#define CHECK(cond)                                                                                          \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                         \
+            ++failures;                                                                                      \
+        }                                                                                                    \
     } while (0)
 
-static void identification(void)
-{
+static void identification(void) {
     char language[4] = "abc";
     CHECK(ZoExType() == 0);
     CHECK(GetExDllVersion() == 6);
     CHECK(GetLanguage(language) == language && language[0] == 0);
 }
 
-static void classification(void)
-{
-    const char* kana = "\x82\xA0" "a";
+static void classification(void) {
+    const char* kana = "\x82\xA0"
+                       "a";
     CHECK(is_nth_kanji(0, kana) == 0 && is_nth_kanji(1, kana) == 1);
     CHECK(is_nth_kanji2(1, kana) == 0 && is_nth_kanji2(2, kana) == 1);
     CHECK(velk_nthctype(0, kana) == 4 && velk_nthctype(2, kana) == 0 && velk_nthctype(0, "") == 11);
 }
 
-static void case_and_space(void)
-{
+static void case_and_space(void) {
     char text[] = "ab\x82\x61z";
     char out[16];
     CHECK(mbstrupr(text) == text && strcmp(text, "AB\x82\x61Z") == 0);
@@ -39,19 +37,18 @@ static void case_and_space(void)
     CHECK(mbstrconv(text) == text && strcmp(text, "ab\x82\x61z") == 0);
     CHECK(mbdelspace1(out, "\x81\x40 x y") == out && strcmp(out, "x y") == 0);
     CHECK(mbdelspace3(out, "a \t b") == out && strcmp(out, "a b") == 0);
-    CHECK(mbstrrev(text) == text && strcmp(text, "z\x61\x82" "ba") == 0);
+    CHECK(mbstrrev(text) == text && strcmp(text, "z\x61\x82"
+                                                 "ba") == 0);
 }
 
-static void comparison(void)
-{
+static void comparison(void) {
     CHECK(mbstrcmp("abc", "abd") == -1 && mbstrcmp("b", "a") == 1 && mbstrcmp("", "") == 0);
     CHECK(mbstricmp("ABC", "abc") == 0);
     CHECK(mbstrncmp("abc", "abd", 2) == 0 && mbstrncmp("abc", "abd", 3) == 'c' - 'd');
     CHECK(mbstrnicmp("ABc", "abD", 3) == 'c' - 'd');
 }
 
-static void tokenizers(void)
-{
+static void tokenizers(void) {
     char list[] = "*.txt;*.log";
     char words[] = "it's 3.14";
     CHECK(strcmp(mbstrtok(list, ";"), "*.txt") == 0);
@@ -62,8 +59,7 @@ static void tokenizers(void)
     CHECK(strword(NULL) == NULL);
 }
 
-static void words_and_clauses(void)
-{
+static void words_and_clauses(void) {
     const char* text = "Stop! Now?";
     char word[32];
     CHECK(getSF(0, text) == text + 9);
@@ -74,8 +70,7 @@ static void words_and_clauses(void)
     CHECK(Rekkc(-9, 0, 1, 0, 4, "look at it", "at") == 1);
 }
 
-static void searches(void)
-{
+static void searches(void) {
     const char* text = "xxabcxxabc";
     CHECK(bmstrstr(text, "abc") == NULL); /* nothing prepared yet */
     bminitialize("abc");
@@ -85,8 +80,7 @@ static void searches(void)
     CHECK(mbstrstr("\x82\xA0", "\x82") == NULL);
 }
 
-static void paths(void)
-{
+static void paths(void) {
     char out[64];
     char directory[512], name[64];
     char spec[] = "C:\\DOCS\\A*.TXT";
@@ -100,16 +94,14 @@ static void paths(void)
     CHECK(strcmp(directory, "C:\\DOCS\\") == 0 && strcmp(name, "A*.TXT") == 0);
 }
 
-static void kanji_conversion(void)
-{
+static void kanji_conversion(void) {
     char jis[] = "\x1B$B$\"\x1B(B";
     char euc[] = "\xA4\xA2";
     CHECK(jis2sjis(jis) == jis && strcmp(jis, "\x82\xA0") == 0);
     CHECK(euc2sjis(euc) == euc && strcmp(euc, "\x82\xA0") == 0);
 }
 
-int main(void)
-{
+int main(void) {
     identification();
     classification();
     case_and_space();

@@ -20,10 +20,8 @@ namespace {
 
 QTemporaryDir* g_pTempRoot = nullptr;
 
-QTemporaryDir& TempRoot()
-{
-    if (!g_pTempRoot)
-        g_pTempRoot = new QTemporaryDir;
+QTemporaryDir& TempRoot() {
+    if (!g_pTempRoot) g_pTempRoot = new QTemporaryDir;
     return *g_pTempRoot;
 }
 
@@ -34,8 +32,7 @@ QApplication* g_pApplication = nullptr;
 // Qt's own statics may be gone by the time exit handlers and static destructors run.
 class TearDownEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override
-    {
+    void TearDown() override {
         if (g_pFrame) {
             theApp.CloseAllDocuments(TRUE);
             delete theApp.m_pMainWnd;
@@ -55,12 +52,9 @@ public:
 
 } // namespace
 
-CMainFrame* StartApp()
-{
-    if (g_pFrame)
-        return g_pFrame;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+CMainFrame* StartApp() {
+    if (g_pFrame) return g_pFrame;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString root = TempRoot().path();
     QDir(root).mkpath("config");
     QDir(root).mkpath("files");
@@ -69,35 +63,37 @@ CMainFrame* StartApp()
     static int s_argc = 1;
     static char s_arg0[] = "vux";
     static char* s_argv[] = {s_arg0, nullptr};
-    if (!g_pApplication)
-        g_pApplication = new QApplication(s_argc, s_argv);
+    if (!g_pApplication) g_pApplication = new QApplication(s_argc, s_argv);
 
-    if (!theApp.InitInstance())
-        return nullptr;
+    if (!theApp.InitInstance()) return nullptr;
     g_pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     ProcessEvents();
     return g_pFrame;
 }
 
-CMainFrame* MainFrame() { return g_pFrame; }
-
-QString ProfileDir() { return QDir(TempRoot().path()).filePath("config"); }
-QString ProfilePath() { return QDir(ProfileDir()).filePath("vux/vux.ini"); }
-QString ScratchDir() { return QDir(TempRoot().path()).filePath("files"); }
-
-void WriteProfile(const std::string& text)
-{
-    QFile::remove(ProfilePath());
-    if (text.empty())
-        return;
-    QDir().mkpath(QFileInfo(ProfilePath()).path());
-    QFile file(ProfilePath());
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.data(), static_cast<qint64>(text.size()));
+CMainFrame* MainFrame() {
+    return g_pFrame;
 }
 
-void ProcessEvents(int nMillis)
-{
+QString ProfileDir() {
+    return QDir(TempRoot().path()).filePath("config");
+}
+QString ProfilePath() {
+    return QDir(ProfileDir()).filePath("vux/vux.ini");
+}
+QString ScratchDir() {
+    return QDir(TempRoot().path()).filePath("files");
+}
+
+void WriteProfile(const std::string& text) {
+    QFile::remove(ProfilePath());
+    if (text.empty()) return;
+    QDir().mkpath(QFileInfo(ProfilePath()).path());
+    QFile file(ProfilePath());
+    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+void ProcessEvents(int nMillis) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
     do {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,53 +101,44 @@ void ProcessEvents(int nMillis)
     } while (std::chrono::steady_clock::now() < end);
 }
 
-void CloseAllDocuments()
-{
+void CloseAllDocuments() {
     theApp.CloseAllDocuments(FALSE);
     ProcessEvents();
 }
 
-CVuxDoc* NewDocument()
-{
+CVuxDoc* NewDocument() {
     theApp.OnFileNew();
     ProcessEvents();
     return ActiveDocument();
 }
 
-CVuxDoc* ActiveDocument()
-{
+CVuxDoc* ActiveDocument() {
     return g_pFrame ? dynamic_cast<CVuxDoc*>(g_pFrame->GetActiveDocument()) : nullptr;
 }
 
-CVuxView* ActiveView()
-{
+CVuxView* ActiveView() {
     return g_pFrame ? dynamic_cast<CVuxView*>(g_pFrame->GetActiveView()) : nullptr;
 }
 
-std::vector<CVuxView*> ViewsOf(CVuxDoc* pDoc)
-{
+std::vector<CVuxView*> ViewsOf(CVuxDoc* pDoc) {
     std::vector<CVuxView*> views;
     for (POSITION pos = pDoc->GetFirstViewPosition(); pos != nullptr;)
         views.push_back(dynamic_cast<CVuxView*>(pDoc->GetNextView(pos)));
     return views;
 }
 
-CVuxView* NewWindow()
-{
+CVuxView* NewWindow() {
     Send(ID_WINDOW_NEW);
     ProcessEvents();
     return ActiveView();
 }
 
-void Activate(CVuxView* pView)
-{
-    if (auto* pChild = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame()))
-        pChild->MDIActivate();
+void Activate(CVuxView* pView) {
+    if (auto* pChild = dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame())) pChild->MDIActivate();
     ProcessEvents();
 }
 
-void SetLines(CVuxDoc* pDoc, int nList, std::initializer_list<std::string_view> lines)
-{
+void SetLines(CVuxDoc* pDoc, int nList, std::initializer_list<std::string_view> lines) {
     CExStringList& list = pDoc->m_list[nList];
     list.RemoveAll();
     for (std::string_view line : lines)
@@ -159,54 +146,44 @@ void SetLines(CVuxDoc* pDoc, int nList, std::initializer_list<std::string_view> 
     pDoc->UpdateAllViews(nullptr);
 }
 
-bool IsEnabled(UINT nID)
-{
+bool IsEnabled(UINT nID) {
     CCmdUI ui(nID);
     g_pFrame->UpdateCommand(nID, &ui);
     return ui.m_bEnabled != FALSE;
 }
 
-bool Send(UINT nID)
-{
+bool Send(UINT nID) {
     return g_pFrame->SendCommand(nID) != FALSE;
 }
 
-QImage Render(CVuxView* pView)
-{
+QImage Render(CVuxView* pView) {
     QWidget* pViewport = pView->GetScrollArea()->viewport();
     return pViewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-std::string Sjis(const char* pszUtf8)
-{
+std::string Sjis(const char* pszUtf8) {
     return AfxEncodeCp932(QString::fromUtf8(pszUtf8));
 }
 
-std::string ReadFile(const QString& path)
-{
+std::string ReadFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-ModalWatcher::ModalWatcher(Action action) : m_action(std::move(action)), m_pTimer(new QTimer)
-{
+ModalWatcher::ModalWatcher(Action action) : m_action(std::move(action)), m_pTimer(new QTimer) {
     QObject::connect(m_pTimer, &QTimer::timeout, [this] { Poll(); });
     m_pTimer->start(20);
 }
 
-ModalWatcher::~ModalWatcher()
-{
+ModalWatcher::~ModalWatcher() {
     delete m_pTimer;
 }
 
-void ModalWatcher::Poll()
-{
+void ModalWatcher::Poll() {
     QWidget* pModal = QApplication::activeModalWidget();
-    if (!pModal || pModal == m_pLastSeen)
-        return;
+    if (!pModal || pModal == m_pLastSeen) return;
     m_pLastSeen = pModal;
     auto* pBox = qobject_cast<QMessageBox*>(pModal);
     m_texts.append(pBox ? pBox->text() : pModal->windowTitle());
@@ -221,10 +198,10 @@ void ModalWatcher::Poll()
     }
 }
 
-void PressMessageBoxButton(QWidget* pModal, int nStandardButton)
-{
+void PressMessageBoxButton(QWidget* pModal, int nStandardButton) {
     if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
-        if (QAbstractButton* pButton = pBox->button(static_cast<QMessageBox::StandardButton>(nStandardButton))) {
+        if (QAbstractButton* pButton =
+                pBox->button(static_cast<QMessageBox::StandardButton>(nStandardButton))) {
             pButton->click();
             return;
         }
@@ -232,24 +209,20 @@ void PressMessageBoxButton(QWidget* pModal, int nStandardButton)
     pModal->close();
 }
 
-void AppFixture::SetUp()
-{
+void AppFixture::SetUp() {
     ASSERT_NE(StartApp(), nullptr);
     CloseAllDocuments();
     WriteProfile("");
 }
 
-void AppFixture::TearDown()
-{
+void AppFixture::TearDown() {
     CloseAllDocuments();
     WriteProfile("");
 }
 
-void DocumentFixture::SetUp()
-{
+void DocumentFixture::SetUp() {
     AppFixture::SetUp();
-    if (HasFatalFailure())
-        return;
+    if (HasFatalFailure()) return;
     m_pDoc = NewDocument();
     ASSERT_NE(m_pDoc, nullptr);
     m_pView = ActiveView();
