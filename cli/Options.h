@@ -24,5 +24,5 @@ struct ConvOptions {
 // Parses argv[1..argc); on a bad option returns nullopt with the reason in `error`.
 std::optional<ConvOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
 
-// The usage text printed by --help and after an option error.
+// The usage text printed by --help.
 const char* UsageText();

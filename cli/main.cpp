@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<ConvOptions> options = ParseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "vuxconv: %s\n%s", error.c_str(), UsageText());
+        std::fprintf(stderr, "vuxconv: %s; try 'vuxconv --help'\n", error.c_str());
         return 2;
     }
     if (options->bHelp) {

@@ -185,6 +185,43 @@ TEST_F(Vuxconv, StandardInputAndLineSteps) {
     }
 }
 
+// Values as other filters take them: after "=" or as the next argument, encoding names in any case
+// and by their usual aliases; the last of repeated options wins.
+TEST_F(Vuxconv, OptionValuesTheUsualWays) {
+    const std::string in = "=82=A0=3D\r\n", sjis = "\x82\xA0=\r\n", utf8 = "あ=\r\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--to", "sjis"}, sjis},
+        {{"--to=SJIS"}, sjis},
+        {{"--to=Shift_JIS"}, sjis},
+        {{"--to", "shift-jis"}, sjis},
+        {{"--to=ShiftJIS"}, sjis},
+        {{"--to", "CP932"}, sjis},
+        {{"--to=ms932"}, sjis},
+        {{"--to", "Windows-31J"}, sjis},
+        {{"--to", "sjis", "--to", "UTF-8"}, utf8},
+        {{"--to=sjis", "--to=utf8"}, utf8},
+        {{"--decode", "NONE", "--to", "sjis"}, in},
+        {{"--decode", "url", "--to", "sjis"}, in},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args, in);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(c.args) << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+    }
+
+    const std::string target = Path("out.txt");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", target}, {"-o" + target}, {"--output", target}, {"--output=" + target}}) {
+        fs::remove(target);
+        const Result r = Run(args, in);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(args) << ": " << r.err;
+        EXPECT_EQ(ReadFile(target), utf8) << testing::PrintToString(args);
+    }
+}
+
 TEST_F(Vuxconv, SeveralFilesEachOnItsOwn) {
     // The first file ends inside a soft break: its held text is its last line, and the second file
     // (with bare LF lines) does not continue it.
@@ -270,8 +307,8 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {
         const char* name;
         std::vector<std::string> args;
         int status;
-        std::string err; // the first line of standard error
-        bool bUsage;
+        std::string err;   // the first line of standard error
+        bool bCommandLine; // a command-line mistake: one line pointing at --help
     } cases[] = {
         {"missing file",
          {Path("missing.txt")},
@@ -291,21 +328,34 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {
          false},
         {"unknown option", {"--frobnicate"}, 2, "vuxconv: unknown option '--frobnicate'", true},
         {"unknown short option", {"-x"}, 2, "vuxconv: unknown option '-x'", true},
+        {"unknown option with a value", {"--frob=1"}, 2, "vuxconv: unknown option '--frob'", true},
         {"bad decoding",
          {"--decode=base64"},
          2,
          "vuxconv: --decode takes qp, url or none, not 'base64'",
          true},
         {"bad encoding", {"--to=euc"}, 2, "vuxconv: --to takes sjis or utf-8, not 'euc'", true},
-        {"option without its value", {"--decode"}, 2, "vuxconv: --decode needs a value (--decode=...)", true},
+        {"bad encoding as the next argument",
+         {"--to", "euc-jp", Fixture("euc.txt")},
+         2,
+         "vuxconv: --to takes sjis or utf-8, not 'euc-jp'",
+         true},
+        {"an alias with a wrong separator",
+         {"--to=utf_8"},
+         2,
+         "vuxconv: --to takes sjis or utf-8, not 'utf_8'",
+         true},
+        {"option without its value", {"--decode"}, 2, "vuxconv: --decode needs a decoding", true},
+        {"an empty value", {"--to="}, 2, "vuxconv: --to needs an encoding", true},
         {"-o without a file", {"-o"}, 2, "vuxconv: -o needs a file name", true},
-        {"a flag given a value", {"--jis=1"}, 2, "vuxconv: unknown option '--jis=1'", true},
+        {"--output with an empty file", {"--output", ""}, 2, "vuxconv: --output needs a file name", true},
+        {"a flag given a value", {"--jis=1"}, 2, "vuxconv: --jis takes no value", true},
+        {"a short flag given a value", {"-hx"}, 2, "vuxconv: -h takes no value", true},
     };
     for (const auto& c : cases) {
         const Result r = Run(c.args);
         EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.err) << c.name;
-        EXPECT_EQ(r.err.find("usage: vuxconv") != std::string::npos, c.bUsage) << c.name;
+        EXPECT_EQ(r.err, c.err + (c.bCommandLine ? "; try 'vuxconv --help'\n" : "\n")) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
     }
 }
