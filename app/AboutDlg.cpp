@@ -1,8 +1,8 @@
 #include "AboutDlg.h"
 
+#include "AuthorPage.h"
 #include "ProfileKeys.h"
 #include "Resource.h"
-#include "VuxView.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 ON_BN_CLICKED(IDC_AUTHOR, OnAuthorButton)

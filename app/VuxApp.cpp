@@ -50,8 +50,6 @@ CVuxApp::CVuxApp() {
 CVuxApp::~CVuxApp() = default;
 
 BOOL CVuxApp::InitInstance() {
-    VuxInitArtwork();
-
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings(4);
 
@@ -72,6 +70,7 @@ BOOL CVuxApp::InitInstance() {
 
     for (const char* pszLine : s_welcomeLines)
         m_welcome.AddTail(pszLine);
+    CVuxView::SetWelcomeLines(&m_welcome);
 
     OnFileNew();
     return TRUE;

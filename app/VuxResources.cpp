@@ -4,17 +4,6 @@
 #include "Resource.h"
 #include "StdIds.h"
 
-#include <QtCore/qglobal.h>
-
-// Outside any namespace, as Qt's resource initialiser must be.
-static void InitArtworkResource() {
-    Q_INIT_RESOURCE(vux);
-}
-
-void VuxInitArtwork() {
-    InitArtworkResource();
-}
-
 const UINT g_vuxToolBarButtons[10] = {
     ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, ID_SEPARATOR,  ID_EDIT_CUT,
     ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT,

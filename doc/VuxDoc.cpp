@@ -1,7 +1,5 @@
 #include "VuxDoc.h"
 
-#include "VuxView.h"
-
 IMPLEMENT_DYNCREATE(CVuxDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CVuxDoc, CDocument)
@@ -21,7 +19,7 @@ void CVuxDoc::Serialize(CArchive& ar) {
     // The list that the window made first shows, whichever window is active. A document saved
     // with no view left (not reachable from the user interface) writes its original lines.
     POSITION pos = GetFirstViewPosition();
-    const auto* pView = dynamic_cast<const CVuxView*>(pos ? GetNextView(pos) : nullptr);
+    const auto* pView = dynamic_cast<const CVuxDocView*>(pos ? GetNextView(pos) : nullptr);
     const CExStringList& list = pView ? pView->GetShownList() : m_list[0];
 
     for (POSITION linePos = list.GetHeadPosition(); linePos != nullptr;) {

@@ -2,8 +2,17 @@
 // works on, and a saved file is the bytes of the list that its first view shows.
 #pragma once
 
-#include "Framework.h"
 #include "ExStringList.h"
+#include "Framework.h"
+
+// What a CVuxDoc asks of its views: the list each one shows (CVuxView answers).
+class CVuxDocView {
+public:
+    virtual CExStringList& GetShownList() const = 0;
+
+protected:
+    ~CVuxDocView() = default;
+};
 
 class CVuxDoc : public CDocument {
 protected:

@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   cmake g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev pkg-config
+  clang-format                                            # the formatting check
   qt6-base-dev libxcb1-dev fonts-ipafont-gothic           # the desktop program and its Japanese glyphs
   libx11-dev                                              # the keyboard lock indicators (XKB)
   xvfb xclip xdotool x11-apps imagemagick xauth           # the real-desktop checks

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the normal build (unit, GUI on the
-# offscreen platform, the vuxconv process tests, the real-desktop checks under Xvfb), then an
-# AddressSanitizer + UndefinedBehaviorSanitizer build of the tests, then a short run of every
-# fuzz target.
+# Installs what is needed, checks the layers and the formatting, builds, and runs every test: the
+# normal build (unit, GUI on the offscreen platform, the vuxconv process tests, the real-desktop
+# checks under Xvfb), then an AddressSanitizer + UndefinedBehaviorSanitizer build of the tests,
+# then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 ./scripts/setup-debian.sh
+
+echo "== layers and formatting"
+./scripts/check-layers.sh
+./scripts/check-format.sh
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUX_BUILD_TESTS=ON -DVUX_BUILD_GUI=ON >/dev/null

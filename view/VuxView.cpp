@@ -3,10 +3,6 @@
 #include "VuxView.h"
 
 #include "ProfileKeys.h"
-#include "VuxApp.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <climits>
@@ -118,10 +114,9 @@ void CVuxView::RecalcExtent() {
 }
 
 void CVuxView::ReadFontMetrics() {
-    // A device context on a scratch image measures the font as a paint would.
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    CDC dc(&painter);
+    // A memory device context measures the font as a paint would.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
     if (m_font.IsCreated()) dc.SelectObject(&m_font);
     dc.GetTextMetrics(&m_tm);
 }
@@ -202,9 +197,8 @@ void CVuxView::OnDraw(CDC* pDC) {
     CExStringList& list = GetShownList();
     if (list.GetCount() == 0) {
         // The next welcome line, centred, in the device context's own text colour.
-        const auto* pApp = dynamic_cast<const CVuxApp*>(AfxGetApp());
-        if (pApp == nullptr) return;
-        const CStringList& welcome = pApp->m_welcome;
+        if (s_pWelcomeLines == nullptr) return;
+        const CStringList& welcome = *s_pWelcomeLines;
         if (m_posWelcome == nullptr) m_posWelcome = welcome.GetHeadPosition();
         if (m_posWelcome != nullptr) {
             const CString& line = welcome.GetNext(m_posWelcome);

@@ -11,13 +11,14 @@
 #include "ColorSetting.h"
 #include "FontSetting.h"
 #include "LineJoiner.h"
+#include "StringList.h"
 #include "VuxDoc.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-class CVuxView : public CScrollView {
+class CVuxView : public CScrollView, public CVuxDocView {
 protected:
     CVuxView();
     DECLARE_DYNCREATE(CVuxView)
@@ -25,7 +26,7 @@ protected:
 public:
     CVuxDoc* GetDocument() const { return static_cast<CVuxDoc*>(CScrollView::GetDocument()); }
     // The list this view shows: the document's m_list[m_nDisplay].
-    CExStringList& GetShownList() const;
+    CExStringList& GetShownList() const override;
 
     // Vertical geometry, shared by drawing, the extent and the top-line search: line i (from 0)
     // has its top at y = 1 + i × (h + 2), h being the font's line height (tmHeight). The 1-pixel
@@ -37,6 +38,9 @@ public:
     static int ExtentWidth(long long nMaxLineLength, int nAveCharWidth);
     // The byte count of a line without its line end (a final CR LF, or a final LF alone).
     static int DrawnLength(const CString& line);
+    // The welcome lines that a view of an empty list shows, one per paint: the application's list,
+    // handed over once at start-up. With none, an empty view draws nothing.
+    static void SetWelcomeLines(const CStringList* pLines) { s_pWelcomeLines = pLines; }
 
     BOOL m_bPaste = FALSE;  // "bPaste" as read at the start of the last paste
     BOOL m_bReConv = FALSE; // "bReConv" as read at the start of the last re-decode
@@ -163,8 +167,6 @@ private:
     // The metrics the current extent was computed with.
     int m_nExtentLineHeight = 0;
     int m_nExtentCharWidth = 0;
-};
 
-// Opens the author's home page (the profile's address; http and https only) in the browser.
-// Shared by the about box's button and the view's command.
-void OpenAuthorHomePage();
+    static inline const CStringList* s_pWelcomeLines = nullptr;
+};

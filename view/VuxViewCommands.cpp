@@ -1,9 +1,9 @@
 // The view's command surface: the message map, the display switches, the enable rules, the popup
-// menu and the author page.
+// menu and the author page command.
 #include "VuxView.h"
 
-#include "ProfileKeys.h"
-#include "Resource.h"
+#include "AuthorPage.h"
+#include "VuxCommands.h"
 
 // The one message map of the view. Handlers kept in other files by subject are entered here, in
 // their place in the order below.
@@ -111,11 +111,4 @@ void CVuxView::OnRButtonUp(UINT /*nFlags*/, CPoint point) {
 
 void CVuxView::OnAuthorPage() {
     OpenAuthorHomePage();
-}
-
-void OpenAuthorHomePage() {
-    // The address is a setting; anything but http and https is refused, and a browser that does
-    // not open is not reported.
-    const CString strAddress = VuxProfile::GetString(VuxProfile::AuthorPage);
-    AfxOpenWebAddress(strAddress.GetString());
 }

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -183,6 +184,19 @@ CDC::CDC(QPainter* pPainter, const QFont* pDefaultFont) : m_pPainter(pPainter) {
     m_pPainter->setFont(m_font);
 }
 
+CDC::CDC() = default;
+
+CDC::~CDC() = default;
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    if (m_pPainter) return FALSE;
+    m_pImage = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+    m_pOwnPainter = std::make_unique<QPainter>(m_pImage.get());
+    m_pPainter = m_pOwnPainter.get();
+    m_pPainter->setFont(m_font);
+    return TRUE;
+}
+
 COLORREF CDC::SetBkColor(COLORREF crColor) {
     COLORREF old = m_crBk;
     m_crBk = crColor;
@@ -212,12 +226,12 @@ CFont* CDC::SelectObject(CFont* pFont) {
     } else {
         return pOld;
     }
-    m_pPainter->setFont(m_font);
+    if (m_pPainter) m_pPainter->setFont(m_font);
     return pOld;
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const {
-    if (!lpMetrics) return FALSE;
+    if (!lpMetrics || !m_pPainter) return FALSE;
     QFontMetrics fm(m_font, m_pPainter->device());
     int nPixels = QFontInfo(m_font).pixelSize();
     lpMetrics->tmHeight = fm.height();
@@ -231,6 +245,7 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const {
 }
 
 CSize CDC::GetTextExtent(const char* lpszString, int nCount) const {
+    if (!m_pPainter) return CSize();
     QFontMetrics fm(m_font, m_pPainter->device());
     QString text = AfxDecodeCp932(std::string_view(lpszString, static_cast<size_t>(std::max(0, nCount))));
     return CSize(fm.horizontalAdvance(text), fm.height());
@@ -245,6 +260,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
 }
 
 BOOL CDC::TextOut(int x, int y, std::string_view bytes) {
+    if (!m_pPainter) return FALSE;
     int devX = Clamp(static_cast<long long>(x) + m_ptViewportOrg.x);
     int devY = Clamp(static_cast<long long>(y) + m_ptViewportOrg.y);
     QFontMetrics fm(m_font, m_pPainter->device());
@@ -268,7 +284,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view bytes) {
 }
 
 int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
-    if (!lpszString || !lpRect) return 0;
+    if (!lpszString || !lpRect || !m_pPainter) return 0;
     size_t n = nCount < 0 ? std::strlen(lpszString) : static_cast<size_t>(nCount);
     QString text = AfxDecodeCp932(std::string_view(lpszString, n));
     QRect rc(Clamp(static_cast<long long>(lpRect->left) + m_ptViewportOrg.x),
@@ -308,6 +324,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
+    if (!m_pPainter) return;
     m_pPainter->fillRect(QRect(Clamp(static_cast<long long>(x) + m_ptViewportOrg.x),
                                Clamp(static_cast<long long>(y) + m_ptViewportOrg.y), cx, cy),
                          ColorrefToQColor(clr));
@@ -326,6 +343,10 @@ CPoint CDC::SetViewportOrg(int x, int y) {
 }
 
 int CDC::GetClipBox(LPRECT lpRect) const {
+    if (!m_pPainter) {
+        *lpRect = RECT{0, 0, 0, 0};
+        return 0;
+    }
     QPaintDevice* pDevice = m_pPainter->device();
     QRect rc = pDevice ? QRect(0, 0, pDevice->width(), pDevice->height()) : QRect();
     if (m_pPainter->hasClipping()) rc = rc.intersected(m_pPainter->clipBoundingRect().toAlignedRect());

@@ -10,10 +10,12 @@
 #include <QColor>
 #include <QFont>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 class CString;
+class QImage;
 class QPainter;
 
 // A font made from a LOGFONT (see LogFontToQFont for the mapping). The LOGFONT is kept as given,
@@ -54,8 +56,16 @@ public:
     // Draws with pPainter (which must stay active while the CDC is used); pDefaultFont is the
     // font selected at the start (the widget's font when null).
     explicit CDC(QPainter* pPainter, const QFont* pDefaultFont = nullptr);
+    // No device until CreateCompatibleDC; until then every call does nothing and fails.
+    CDC();
+    ~CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
+
+    // Makes this a memory device context compatible with the screen (pDC null): text is measured
+    // in it as a window's paint measures it, and nothing drawn into it is shown. FALSE when it
+    // already has a device.
+    BOOL CreateCompatibleDC(CDC* pDC);
 
     QPainter* GetPainter() const { return m_pPainter; }
     // TRUE when drawing for a printer (OnDraw then runs for the printed page).
@@ -101,7 +111,9 @@ public:
     int GetClipBox(LPRECT lpRect) const;
 
 private:
-    QPainter* m_pPainter;
+    std::unique_ptr<QImage> m_pImage; // the memory device context's own device
+    std::unique_ptr<QPainter> m_pOwnPainter;
+    QPainter* m_pPainter = nullptr;
     QFont m_font;
     QFont m_defaultFont;
     CFont* m_pSelected = nullptr;

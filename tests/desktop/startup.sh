@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
 # The program is bound to the string library at load time.
-ldd "$vux" | grep -q 'libtolva\.so' || fail "vux is not linked with libtolva.so"
+grep -q 'libtolva\.so' <(ldd "$vux") || fail "vux is not linked with libtolva.so"
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=xcb
 export LANG=C.UTF-8

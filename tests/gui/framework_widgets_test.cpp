@@ -339,6 +339,36 @@ TEST(FrameworkDraw, TextOutDrawsOpaqueCellsAtTheViewportOrigin) {
     EXPECT_EQ(image.pixelColor(10 + extent.cx, 10), QColor(Qt::white));
 }
 
+// A memory device context measures a font as a paint on an image of the screen's kind does; before
+// it has a device it measures nothing.
+TEST(FrameworkDraw, MemoryDeviceContextMeasuresAsAPaint) {
+    LOGFONT lf{};
+    lf.lfHeight = -14;
+    std::strcpy(lf.lfFaceName, "IPAGothic");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+
+    CDC memory;
+    TEXTMETRIC tm{};
+    EXPECT_FALSE(memory.GetTextMetrics(&tm));
+    EXPECT_EQ(memory.GetTextExtent("ab", 2), CSize());
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    EXPECT_FALSE(memory.CreateCompatibleDC(nullptr)); // it has its device already
+    memory.SelectObject(&font);
+    ASSERT_TRUE(memory.GetTextMetrics(&tm));
+
+    QImage image(100, 20, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CDC paint(&painter);
+    paint.SelectObject(&font);
+    TEXTMETRIC painted{};
+    ASSERT_TRUE(paint.GetTextMetrics(&painted));
+    EXPECT_EQ(tm.tmHeight, painted.tmHeight);
+    EXPECT_EQ(tm.tmAveCharWidth, painted.tmAveCharWidth);
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_EQ(memory.GetTextExtent("\x82\xa0xy", 4), paint.GetTextExtent("\x82\xa0xy", 4));
+}
+
 TEST(FrameworkDraw, Cp932IsDecodedAndUndecodableBytesShowAsReplacement) {
     EXPECT_EQ(AfxDecodeCp932("A\x82\xa0\x81\x5f"), QString::fromUtf8("Aあ＼"));
     EXPECT_EQ(AfxDecodeCp932(std::string_view("\x80"

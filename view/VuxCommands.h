@@ -1,0 +1,15 @@
+// The program's own command ids and the view's popup menu: the view handles every one of them, and
+// the resource tables of app/ name them in the menus, the tool bar and the string table.
+#pragma once
+
+constexpr unsigned IDR_POPUP = 103; // the view's popup menu; its first submenu is shown
+
+constexpr unsigned ID_VIEW_ORIGINAL = 32768;
+constexpr unsigned ID_VIEW_CONVERTED = 32769;
+constexpr unsigned ID_HELP_AUTHOR_PAGE = 32770;
+constexpr unsigned ID_DATA_JIS2SJIS = 32771;
+constexpr unsigned ID_DATA_EUC2SJIS = 32772;
+constexpr unsigned ID_DATA_RESTORE_ESC = 32773;
+constexpr unsigned ID_TOOL_OPTIONS = 32774;
+constexpr unsigned ID_DATA_REDECODE_QP = 32776;
+constexpr unsigned ID_DATA_REDECODE_URL = 32777;
