@@ -127,7 +127,8 @@ const char* UsageText() {
            "                         becoming U+FFFD; also utf8, shift_jis, shift-jis, cp932, ms932,\n"
            "                         windows-31j, in any case\n"
            "  --original             write the original lines instead of the converted ones\n"
-           "  -o, --output=FILE      write to FILE (written whole to a temporary file and renamed)\n"
+           "  -o, --output=FILE      write to FILE: a file is written whole to a temporary file beside it\n"
+           "                         and renamed over it, a FIFO or device is written in place\n"
            "  -h, --help / --version\n"
            "A value an option needs may follow it as \"--to=sjis\" or as the next argument \"--to sjis\".\n";
 }

@@ -1,7 +1,5 @@
 #include "Output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,49 +55,27 @@ void COutput::WriteAll(const char* data, size_t length) {
 }
 
 COutputFile::COutputFile(const std::string& target) : m_target(target) {
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    m_temp = dir + "." + base + ".vuxconv-XXXXXX";
-    if (m_temp.size() >= sizeof g_tempPath) throw ConvError("cannot write " + target + ": name too long");
-    m_fd = mkstemp(m_temp.data());
-    if (m_fd < 0) throw SystemError("write", target, errno);
-    std::memcpy(g_tempPath, m_temp.c_str(), m_temp.size() + 1);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        signal(sig, RemoveTempAndDie);
+    CFileWriter::Options options;
+    options.pszTempTag = "vuxconv";
+    if (!m_writer.Open(target.c_str(), options)) Throw();
+    const std::string& temp = m_writer.GetTempPath();
+    if (temp.size() < sizeof g_tempPath) {
+        std::memcpy(g_tempPath, temp.c_str(), temp.size() + 1);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            signal(sig, RemoveTempAndDie);
+    }
 }
 
 COutputFile::~COutputFile() {
-    if (m_fd >= 0) {
-        close(m_fd);
-        unlink(m_temp.c_str());
-    }
     g_tempPath[0] = 0;
 }
 
 void COutputFile::Commit() {
-    // The new file gets the old one's permissions, or those of a newly created file.
-    struct stat st;
-    mode_t mode;
-    if (stat(m_target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(m_fd, mode) != 0 || fsync(m_fd) != 0) throw SystemError("write", m_target, errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (close(fd) != 0) {
-        const int err = errno;
-        unlink(m_temp.c_str());
-        throw SystemError("write", m_target, err);
-    }
-    if (rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        const int err = errno;
-        unlink(m_temp.c_str());
-        throw SystemError("write", m_target, err);
-    }
-    g_tempPath[0] = 0;
+    const bool bDone = m_writer.Commit();
+    g_tempPath[0] = 0; // renamed, or removed by the writer
+    if (!bDone) Throw();
+}
+
+void COutputFile::Throw() const {
+    throw SystemError("write", m_target, m_writer.GetErrno());
 }

@@ -1,7 +1,8 @@
 // Where vuxconv's bytes go: a buffered writer that reports a failed write with the name of its
-// target, and the -o file that is written whole to a temporary file and renamed over the target,
-// so it is never half-written.
+// target, and the -o file, which a file writer puts in place only once it is complete.
 #pragma once
+
+#include "FileWriter.h"
 
 #include <cstddef>
 #include <cstring>
@@ -42,8 +43,9 @@ private:
     size_t m_nUsed = 0;
 };
 
-// The -o target: a temporary file beside it until Commit() renames it into place; removed on
-// destruction (or on SIGINT, SIGTERM, SIGHUP) when not committed.
+// The -o target: a regular file is written to a temporary file beside it that Commit() renames
+// into place, removed on destruction (or on SIGINT, SIGTERM, SIGHUP) when not committed; a FIFO or
+// device is written in place, waiting for a FIFO's reader as a shell's "> FIFO" does.
 class COutputFile {
 public:
     explicit COutputFile(const std::string& target);
@@ -51,11 +53,12 @@ public:
     COutputFile(const COutputFile&) = delete;
     COutputFile& operator=(const COutputFile&) = delete;
 
-    int Fd() const noexcept { return m_fd; }
+    int Fd() const noexcept { return m_writer.Fd(); }
     void Commit();
 
 private:
+    [[noreturn]] void Throw() const;
+
     std::string m_target;
-    std::string m_temp;
-    int m_fd = -1;
+    CFileWriter m_writer;
 };

@@ -18,16 +18,20 @@ COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key) {
     return clr;
 }
 
-// Why the profile cannot be written, when the failed write left no error number: the file or its
-// folder is something else than a file or a folder.
-int ProfileProblem(const std::string& path) {
+// Why the profile cannot be written when what stands at its path is the reason: a folder, a FIFO
+// or device (never written over, and read as if missing, so the defaults are in use), or a file
+// where its folder should be. Empty when the path is not the reason.
+std::string ProfileProblem(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        return "ﾌｧｲﾙではない(FIFO やﾃﾞﾊﾞｲｽ)ので書き込みません。設定は既定値を使っています";
+    }
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && ::stat(path.substr(0, slash).c_str(), &st) == 0 &&
         !S_ISDIR(st.st_mode))
-        return ENOTDIR;
-    return 0;
+        return std::strerror(ENOTDIR);
+    return {};
 }
 
 } // namespace
@@ -115,12 +119,14 @@ void COptDlg::OnOK() {
     m_fontSetting.Save(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
     errno = 0;
     if (!transaction.Commit()) {
+        const int nError = errno;
         const CString strPath = pApp->GetProfilePath();
-        const int nError = errno != 0 ? errno : ProfileProblem(strPath.GetString());
+        std::string reason = ProfileProblem(strPath.GetString());
+        if (reason.empty()) reason = nError != 0 ? std::strerror(nError) : "書き込みに失敗しました";
         CString strMessage("設定を保存できません(;_;)\n");
         strMessage += strPath;
         strMessage += "\n";
-        strMessage += nError != 0 ? std::strerror(nError) : "書き込みに失敗しました";
+        strMessage += reason.c_str();
         MessageBox(strMessage.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -1,6 +1,8 @@
 #include "Profile.h"
 
-#include <atomic>
+#include "FileWriter.h"
+#include "WinAppBase.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -236,9 +238,14 @@ struct IniDoc {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-// Reads the whole file; Missing when it does not exist.
-ReadResult ReadFile(const char* path, std::string& text, struct stat& st) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+// Reads the whole file; Missing when it does not exist. Only a regular file is read: anything
+// else at the path (a FIFO, a device) is not even opened, so it neither blocks nor changes.
+ReadResult ReadFile(const char* path, std::string& text) {
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -266,8 +273,7 @@ IniDoc LoadDoc(const char* path, ReadResult* pResult = nullptr) {
     if (pResult) *pResult = ReadResult::Missing;
     if (!path || !*path) return {};
     std::string text;
-    struct stat st {};
-    ReadResult r = ReadFile(path, text, st);
+    ReadResult r = ReadFile(path, text);
     if (pResult) *pResult = r;
     return r == ReadResult::Ok ? IniDoc::Parse(text) : IniDoc{};
 }
@@ -296,68 +302,19 @@ bool MakeFolders(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Replaces the file with text: a temporary file beside it, flushed, then renamed over it.
-bool ReplaceFile(const std::string& path, const std::string& text, const struct stat* pOld) {
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!MakeFolders(dir)) return false;
-    std::string prefix = dir.empty() ? std::string() : dir == "/" ? dir : dir + "/";
-
-    static std::atomic<unsigned> s_nCounter{0};
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(::getpid()), ++s_nCounter);
-        tmp = prefix + "." + base + suffix;
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    // Keep the old file's mode; failing that, the new file keeps the usual one.
-    if (pOld) (void)::fchmod(fd, pOld->st_mode & 07777);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
-// The file a write goes to: through a symbolic link to its target, so the link stays.
-std::string WriteTarget(const char* path) {
-    struct stat st {};
-    if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path, nullptr)) {
-            std::string s(real);
-            std::free(real);
-            return s;
-        }
-    }
-    return path;
+// Replaces the profile with text. Only a regular file (or a link to one) is written; the folder is
+// made first when it is missing. errno says why it failed.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && !MakeFolders(path.substr(0, slash == 0 ? 1 : slash))) return false;
+    CFileWriter writer;
+    CFileWriter::Options options;
+    options.pszTempTag = AfxGetApp()->m_pszExeName;
+    options.bAllowSpecialFiles = false;
+    if (writer.Open(path.c_str(), options) && writer.Write(text.data(), text.size()) && writer.Commit())
+        return true;
+    errno = writer.GetErrno();
+    return false;
 }
 
 DWORD CopyOut(std::string_view s, char* out, DWORD nSize) {
@@ -556,15 +513,12 @@ BOOL CProfileBatch::Commit() {
     if (pending.ops.empty()) return TRUE;
     if (m_strFileName.IsEmpty()) return FALSE;
 
-    std::string path = WriteTarget(m_strFileName);
+    const std::string path(m_strFileName.View());
     ReadResult r;
     IniDoc base = LoadDoc(path.c_str(), &r);
-    if (r == ReadResult::Failed) return FALSE; // never replace a file we could not read
+    if (r == ReadResult::Failed) return FALSE; // never replace what we could not read
     std::string before = base.Text();
     std::string after = pending.ApplyTo(std::move(base)).Text();
     if (after == before) return TRUE; // nothing changes: no write, no new empty file
-
-    struct stat st {};
-    bool bOld = r == ReadResult::Ok && ::stat(path.c_str(), &st) == 0;
-    return ReplaceFile(path, after, bOld ? &st : nullptr) ? TRUE : FALSE;
+    return ReplaceFile(path, after) ? TRUE : FALSE;
 }

@@ -35,6 +35,10 @@ public:
     BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
     BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
 
+    // The program's name, set by the program: it names the temporary files that saves and
+    // profile writes make beside their targets. Null gives "tmp".
+    const char* m_pszExeName = nullptr;
+
 private:
     friend class CProfileTransaction;
     struct HeadlessTag {};

@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "DocTemplate.h"
+#include "FileWriter.h"
 #include "Frame.h"
 #include "Internal.h"
 #include "MsgBox.h"
@@ -44,6 +45,11 @@ QString ErrnoText(int nError) {
 
 QString ArchiveErrorText(const CArchiveException& e) {
     return e.m_lOsError ? ErrnoText(e.m_lOsError) : QString::fromUtf8(e.what());
+}
+
+QString WriteFailureText(const CFileWriter& writer) {
+    if (writer.GetFailure() == CFileWriter::Failure::NoReader) return AfxLoadString(AFX_IDS_NO_READER);
+    return ErrnoText(writer.GetErrno());
 }
 
 void QueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
@@ -197,55 +203,25 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
 }
 
 BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
-    QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
-    // Saving through a link replaces the file it points to, not the link.
-    QFileInfo info(path);
-    QString target = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath()
-                                                                             : info.absoluteFilePath();
-    QFileInfo targetInfo(target);
-    QByteArray targetBytes = target.toUtf8();
-    QByteArray temp =
-        (targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"))
-            .toUtf8();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path, ErrnoText(errno));
-        return FALSE;
-    }
-    auto fail = [&](int nError, const QString& reason) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.constData());
-        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path,
-                        reason.isEmpty() ? ErrnoText(nError) : reason);
+    const QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
+    CFileWriter writer;
+    CFileWriter::Options options;
+    options.pszTempTag = AfxGetApp()->m_pszExeName;
+    options.bWaitForReader = false; // a FIFO nobody reads would hang the program
+    const auto fail = [&](const QString& reason) {
+        writer.Discard();
+        ReportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, nullptr, path, reason);
         return FALSE;
     };
-    // The new file gets the old one's permissions, or the usual ones for a new file.
-    struct stat st {};
-    mode_t mode;
-    if (::stat(targetBytes.constData(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    if (!writer.Open(lpszPathName, options)) return fail(WriteFailureText(writer));
     try {
-        CArchive ar(fd, CArchive::store);
+        CArchive ar(writer.Fd(), CArchive::store);
         Serialize(ar);
         ar.Close();
     } catch (const CArchiveException& e) {
-        return fail(e.m_lOsError, ArchiveErrorText(e));
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        throw;
+        return fail(ArchiveErrorText(e));
     }
-    if (::fsync(fd) != 0) return fail(errno, QString());
-    int nClose = ::close(fd);
-    fd = -1;
-    if (nClose != 0) return fail(errno, QString());
-    if (::rename(temp.constData(), targetBytes.constData()) != 0) return fail(errno, QString());
+    if (!writer.Commit()) return fail(WriteFailureText(writer));
     SetModifiedFlag(FALSE);
     return TRUE;
 }

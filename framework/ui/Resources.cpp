@@ -61,6 +61,7 @@ static const CStringDef kBuiltInStrings[] = {
     {0xF112, "%1 was not found."},
     {0xF106, "Out of memory: the command was stopped."},
     {0xF181, "No help is installed for this program."},
+    {0xF182, "Nothing is reading from it."},
     {0xF000, "Open"},
     {0xF001, "Save As"},
     {0xF003, "All files (*)"},

@@ -77,6 +77,7 @@ constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF103;   // "Cannot save %1.\n%2"
 constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF112;       // recent file gone: "%1 was not found."
 constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF106;  // "Out of memory: the command was stopped."
 constexpr UINT AFX_IDP_NO_HELP = 0xF181;              // "No help is installed for this program."
+constexpr UINT AFX_IDS_NO_READER = 0xF182;            // why a save into a FIFO failed: nothing reads it
 constexpr UINT AFX_IDS_OPENFILE = 0xF000;             // open dialog title: "Open"
 constexpr UINT AFX_IDS_SAVEFILE = 0xF001;             // save dialog title: "Save As"
 constexpr UINT AFX_IDS_ALLFILTER = 0xF003;            // the file dialogs' only filter: "All files (*)"

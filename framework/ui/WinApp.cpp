@@ -17,6 +17,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <new>
 #include <string>
@@ -54,6 +55,8 @@ END_MESSAGE_MAP()
 
 CWinApp::CWinApp(const char* lpszAppName) : m_pszAppName(lpszAppName) {
     AfxInstallMessagePump();
+    // Saving into a FIFO whose reader went away is a failed save to report, not the program's end.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 CWinApp::~CWinApp() {

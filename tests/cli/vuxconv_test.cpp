@@ -1,4 +1,6 @@
 // vuxconv run as a process: real files in a temporary folder, real pipes, real exit codes.
+#include "FileTargets.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -299,6 +302,79 @@ TEST_F(Vuxconv, OutputFileIsReplacedWhole) {
     r = Run({"--decode=none", "--no-jis", "--euc", "--to=sjis", "-o", target, target});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(target), "\x82\xb1\x82\xf1 EUC \xb1\r\n" + kKanji + "\r\n");
+}
+
+// -o over each kind of target: a file replaced whole, a link followed, a FIFO or device written in
+// place, a folder refused.
+class VuxconvOutput : public Vuxconv {
+protected:
+    void ExpectWrittenOrRefused(const FileTargets::Case& c) {
+        const fs::path dir = m_dir / c.pszName;
+        fs::create_directory(dir);
+        FileTargets::CTarget target(c.kind, dir);
+        const Result r = Run({"--decode=none", "--no-jis", "--to=sjis", "-o", target.Path()}, "new\n");
+        if (c.kind == FileTargets::Kind::Folder) {
+            EXPECT_EQ(r.status, 1) << c.pszName;
+            EXPECT_EQ(r.err, "vuxconv: cannot write " + target.Path() + ": Is a directory\n") << c.pszName;
+            EXPECT_TRUE(target.LeftAlone()) << c.pszName;
+        } else {
+            EXPECT_EQ(r.status, 0) << c.pszName << ": " << r.err;
+            EXPECT_EQ(target.Written(), c.kind == FileTargets::Kind::CharDevice ? "" : "new\n") << c.pszName;
+            EXPECT_TRUE(target.KeptItsKind()) << c.pszName;
+        }
+        EXPECT_EQ(target.Leftovers(), "") << c.pszName;
+    }
+};
+
+TEST_F(VuxconvOutput, OverEveryKindOfTarget) {
+    for (const FileTargets::Case& c : FileTargets::kCases)
+        ExpectWrittenOrRefused(c);
+}
+
+TEST_F(VuxconvOutput, IntoADeviceInPlace) {
+    if (!FileTargets::CTarget::CanMake(FileTargets::Kind::CharDevice))
+        GTEST_SKIP() << "making a device node needs root";
+    ExpectWrittenOrRefused(FileTargets::kDevice);
+}
+
+// A FIFO nobody reads yet is waited for, as "cat > FIFO" waits: the reader that comes later gets
+// everything, and the FIFO stays.
+TEST_F(VuxconvOutput, WaitsForTheReaderOfAFifo) {
+    const std::string fifo = Path("fifo"), input = Path("in.txt"), errors = Path("err.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int fifoItself = open(fifo.c_str(), O_PATH | O_CLOEXEC); // whatever the name comes to name
+    ASSERT_GE(fifoItself, 0);
+    WriteFile(input, "late\n");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv{const_cast<char*>(VUXCONV_PATH),  const_cast<char*>("--decode=none"),
+                            const_cast<char*>("-o"),          const_cast<char*>(fifo.c_str()),
+                            const_cast<char*>(input.c_str()), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, VUXCONV_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The reader comes once vuxconv has started; each open waits for the other.
+    std::string received;
+    std::thread reader([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        char buf[64];
+        for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+            received.append(buf, static_cast<size_t>(n));
+        if (fd >= 0) close(fd);
+    });
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    // Had vuxconv gone without opening the FIFO, the reader would wait for ever: open it once.
+    const int writer = open(("/proc/self/fd/" + std::to_string(fifoItself)).c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    reader.join();
+    close(fifoItself);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
+    EXPECT_EQ(received, "late\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {

@@ -1,17 +1,16 @@
 // The INI engine on real files: reading hand-edited text, the integer rules, writes that change
 // only their own line, refused names and values, batches, and writes that fail.
+#include "FileTargets.h"
 #include "ProfileFixture.h"
 
 #include "Profile.h"
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,22 +305,18 @@ TEST_F(ProfileTest, FailedWritesAreReportedAndLoseNothing) {
     EXPECT_FALSE(WritePrivateProfileString("Option", "nData", "1", (Dir() + "/dir.ini").c_str()));
     EXPECT_FALSE(WritePrivateProfileString("Option", "nData", "1", ""));
 
-    // The disk fills up while the new text is written (a file size limit stands in for it, and
-    // holds for root too): the old file stays as it was and no temporary file is left.
+    // The disk fills up while the new text is written: the old file stays as it was and no
+    // temporary file is left.
     const std::string before = "[Recent File List]\nFile1=/tmp/a.txt\n[Option]\nnData=0\n";
     WriteProfile(before);
     CProfileBatch batch(ProfilePath().c_str());
     batch.WriteInt("Option", "nData", 1);
     batch.WriteString("Option", "padding", std::string(200, 'p').c_str());
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit oldLimit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    BOOL bResult = batch.Commit();
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    BOOL bResult;
+    {
+        FileTargets::CFullDisk full(64);
+        bResult = batch.Commit();
+    }
     EXPECT_FALSE(bResult);
     EXPECT_EQ(ReadProfile(), before);
     EXPECT_EQ(FolderEntries(Dir() + "/vux"), std::vector<std::string>{"vux.ini"});
@@ -333,4 +328,44 @@ TEST_F(ProfileTest, FailedWritesAreReportedAndLoseNothing) {
         ::chmod(ProfilePath().c_str(), 0600);
         EXPECT_EQ(ReadProfile(), before);
     }
+}
+
+// The profile is read and written only as a file (or through a link to one): a FIFO or device at
+// its path is not even opened (so reading does not wait for a writer), the defaults are read and
+// the write is refused; a folder is refused too.
+class ProfileTargetTest : public ProfileTest {
+protected:
+    void ExpectWrittenOrLeftAlone(const FileTargets::Case& c) {
+        const std::string dir = Dir() + "/" + c.pszName;
+        std::filesystem::create_directories(dir);
+        FileTargets::CTarget target(c.kind, dir);
+        const char* pszPath = target.Path().c_str();
+        const bool bFile = c.kind != FileTargets::Kind::Fifo && c.kind != FileTargets::Kind::CharDevice &&
+                           c.kind != FileTargets::Kind::Folder;
+        EXPECT_EQ(WritePrivateProfileString("Option", "nData", "1", pszPath), bFile ? TRUE : FALSE)
+            << c.pszName;
+        EXPECT_EQ(GetPrivateProfileInt("Option", "nData", 7, pszPath), bFile ? 1u : 7u) << c.pszName;
+        if (bFile) {
+            const bool bOld = c.kind == FileTargets::Kind::File || c.kind == FileTargets::Kind::Link;
+            EXPECT_EQ(target.Written(),
+                      std::string(bOld ? FileTargets::CTarget::kOld : "") + "[Option]\nnData=1\n")
+                << c.pszName;
+            EXPECT_TRUE(target.KeptItsKind()) << c.pszName;
+        } else {
+            EXPECT_TRUE(target.LeftAlone()) << c.pszName;
+            EXPECT_EQ(target.Written(), "") << c.pszName;
+        }
+        EXPECT_EQ(target.Leftovers(), "") << c.pszName;
+    }
+};
+
+TEST_F(ProfileTargetTest, OverEveryKindOfTarget) {
+    for (const FileTargets::Case& c : FileTargets::kCases)
+        ExpectWrittenOrLeftAlone(c);
+}
+
+TEST_F(ProfileTargetTest, DeviceLeftAlone) {
+    if (!FileTargets::CTarget::CanMake(FileTargets::Kind::CharDevice))
+        GTEST_SKIP() << "making a device node needs root";
+    ExpectWrittenOrLeftAlone(FileTargets::kDevice);
 }

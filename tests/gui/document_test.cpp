@@ -1,4 +1,5 @@
 // The document: numbering of new documents, what Save writes, when closing asks, and Open.
+#include "FileTargets.h"
 #include "VuxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <sys/stat.h>
 
 using namespace VuxTest;
 
@@ -171,4 +174,85 @@ TEST_F(DocumentTest, FailedSaveIsReportedByName) {
     ASSERT_EQ(watcher.Count(), 1);
     EXPECT_TRUE(watcher.Texts().front().contains("out.txt")) << watcher.Texts().front().toStdString();
     EXPECT_TRUE(pDoc->IsModified());
+}
+
+// Save over each kind of target: a file replaced whole, a link followed, a FIFO with a reader or a
+// device written in place, a folder refused with a message.
+class DocumentSaveTest : public DocumentTest {
+protected:
+    void ExpectSavedOrRefused(const FileTargets::Case& c) {
+        const QString dir = Scratch(c.pszName);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        FileTargets::CTarget target(c.kind, dir.toStdString());
+        CVuxDoc* pDoc = NewDocument();
+        SetLines(pDoc, 0, {"new\n"});
+        pDoc->SetModifiedFlag(TRUE);
+        ModalWatcher watcher;
+        const BOOL bSaved = pDoc->DoSave(target.Path().c_str());
+        ProcessEvents(20);
+        if (c.kind == FileTargets::Kind::Folder) {
+            EXPECT_FALSE(bSaved) << c.pszName;
+            ASSERT_EQ(watcher.Count(), 1) << c.pszName;
+            EXPECT_TRUE(watcher.Texts().front().contains("directory"))
+                << watcher.Texts().front().toStdString();
+            EXPECT_TRUE(target.LeftAlone()) << c.pszName;
+            EXPECT_TRUE(pDoc->IsModified()) << c.pszName;
+        } else {
+            EXPECT_TRUE(bSaved) << c.pszName;
+            EXPECT_EQ(watcher.Count(), 0) << watcher.Texts().join("|").toStdString();
+            EXPECT_EQ(target.Written(), c.kind == FileTargets::Kind::CharDevice ? "" : "new\n") << c.pszName;
+            EXPECT_TRUE(target.KeptItsKind()) << c.pszName;
+        }
+        EXPECT_EQ(target.Leftovers(), "") << c.pszName;
+        CloseAllDocuments();
+    }
+};
+
+TEST_F(DocumentSaveTest, OverEveryKindOfTarget) {
+    for (const FileTargets::Case& c : FileTargets::kCases)
+        ExpectSavedOrRefused(c);
+}
+
+TEST_F(DocumentSaveTest, IntoADeviceInPlace) {
+    if (!FileTargets::CTarget::CanMake(FileTargets::Kind::CharDevice))
+        GTEST_SKIP() << "making a device node needs root";
+    ExpectSavedOrRefused(FileTargets::kDevice);
+}
+
+// Save As chosen from the menu onto a FIFO that nothing reads: the program does not wait for a
+// reader; it says that nothing is reading, and the FIFO and the document stay as they were.
+TEST_F(DocumentSaveTest, SaveAsIntoAFifoNobodyReads) {
+    const QString fifo = Scratch("unread-fifo");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    CVuxDoc* pDoc = NewDocument();
+    SetLines(pDoc, 0, {"new\n"});
+    pDoc->SetModifiedFlag(TRUE);
+
+    QStringList messages;
+    ModalWatcher watcher([&](QWidget* pModal) {
+        if (auto* pDialog = qobject_cast<QFileDialog*>(pModal)) {
+            auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(pName, nullptr);
+            pName->setText(fifo);
+            // Queued: the dialog's "Replace it?" comes to this watcher as a modal of its own.
+            QMetaObject::invokeMethod(pDialog, "accept", Qt::QueuedConnection);
+            return;
+        }
+        auto* pBox = qobject_cast<QMessageBox*>(pModal);
+        ASSERT_NE(pBox, nullptr);
+        messages.append(pBox->text());
+        // "Replace it?" from the file dialog, then the program's own message.
+        PressMessageBoxButton(pModal, pBox->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    });
+    ASSERT_TRUE(Send(ID_FILE_SAVE_AS));
+    ProcessEvents(50);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.back().contains("unread-fifo")) << messages.back().toStdString();
+    EXPECT_TRUE(messages.back().contains("Nothing is reading")) << messages.back().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.toUtf8().constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_STRNE(pDoc->GetTitle().GetString(), "unread-fifo");
 }

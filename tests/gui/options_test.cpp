@@ -17,6 +17,8 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 
 using namespace VuxTest;
@@ -64,8 +66,13 @@ QStringList ProfileLines() {
 class OptionsTest : public DocumentFixture {
 protected:
     void TearDown() override {
-        QDir(ProfilePath()).removeRecursively(); // the failed-write test leaves a folder there
+        RemoveProfile();
         DocumentFixture::TearDown();
+    }
+    // The failed-write test leaves a folder or a FIFO there.
+    static void RemoveProfile() {
+        QDir(ProfilePath()).removeRecursively();
+        ::unlink(ProfilePath().toStdString().c_str());
     }
 
     // Runs Options from the menu: `edit` works on the open dialog, then OK (bOk) or Cancel is
@@ -245,26 +252,49 @@ TEST_F(OptionsTest, ColourReachesEveryViewFontOnlyTheOne) {
 }
 
 // A profile that cannot be written: the message names the file and the reason, and the dialog stays
-// open with the edits, so that the user can try again or cancel.
+// open with the edits, so that the user can try again or cancel. What stands at the path stays.
 TEST_F(OptionsTest, WriteFailureKeepsTheDialogOpen) {
-    ASSERT_TRUE(QDir().mkpath(ProfilePath())); // a folder where the file should be
-    bool bStillOpen = false;
-    COLORREF clrKept = 0;
-    RunOptions(
-        [&](COptDlg* pDlg) {
-            ChooseColor(pDlg, 104, Qt::blue);
-            ClickInto(pDlg, IDOK, [this](QWidget* pBox) {
-                if (auto* pMessage = qobject_cast<QMessageBox*>(pBox)) m_messages.append(pMessage->text());
-                PressMessageBoxButton(pBox, QMessageBox::Ok);
-            });
-            bStillOpen = pDlg->GetDialog()->isVisible();
-            clrKept = pDlg->m_clrText;
-        },
-        false);
-    EXPECT_TRUE(bStillOpen);
-    EXPECT_EQ(clrKept, RGB(0, 0, 255));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains(ProfilePath())) << m_messages[0].toStdString();
-    EXPECT_TRUE(m_messages[0].contains("directory", Qt::CaseInsensitive)) << m_messages[0].toStdString();
-    EXPECT_TRUE(QFileInfo(ProfilePath()).isDir());
+    const struct {
+        const char* pszName;
+        std::function<bool()> make;
+        QString reason;
+        std::function<bool()> stays;
+    } cases[] = {
+        {"a folder where the file should be", [] { return QDir().mkpath(ProfilePath()); }, "directory",
+         [] { return QFileInfo(ProfilePath()).isDir(); }},
+        {"a FIFO where the file should be",
+         [] {
+             return QDir().mkpath(QFileInfo(ProfilePath()).path()) &&
+                    ::mkfifo(ProfilePath().toStdString().c_str(), 0600) == 0;
+         },
+         QString::fromUtf8("ﾌｧｲﾙではない"),
+         [] {
+             struct stat st {};
+             return ::lstat(ProfilePath().toStdString().c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.make()) << c.pszName;
+        bool bStillOpen = false;
+        COLORREF clrKept = 0;
+        RunOptions(
+            [&](COptDlg* pDlg) {
+                ChooseColor(pDlg, 104, Qt::blue);
+                ClickInto(pDlg, IDOK, [this](QWidget* pBox) {
+                    if (auto* pMessage = qobject_cast<QMessageBox*>(pBox))
+                        m_messages.append(pMessage->text());
+                    PressMessageBoxButton(pBox, QMessageBox::Ok);
+                });
+                bStillOpen = pDlg->GetDialog()->isVisible();
+                clrKept = pDlg->m_clrText;
+            },
+            false);
+        EXPECT_TRUE(bStillOpen) << c.pszName;
+        EXPECT_EQ(clrKept, RGB(0, 0, 255)) << c.pszName;
+        ASSERT_EQ(m_messages.size(), 1) << c.pszName;
+        EXPECT_TRUE(m_messages[0].contains(ProfilePath())) << m_messages[0].toStdString();
+        EXPECT_TRUE(m_messages[0].contains(c.reason, Qt::CaseInsensitive)) << m_messages[0].toStdString();
+        EXPECT_TRUE(c.stays()) << c.pszName;
+        RemoveProfile();
+    }
 }
