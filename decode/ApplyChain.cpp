@@ -1,0 +1,99 @@
+#include "ApplyChain.h"
+
+#include "LineConverter.h"
+#include "RestoreLostEsc.h"
+
+#include <array>
+
+namespace {
+
+int Base64Value(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+' || c == '-') return 62;
+    if (c == '/' || c == '_') return 63;
+    return -1;
+}
+
+size_t DecodeBase64(std::string_view text, std::string& out) {
+    size_t skipped = 0;
+    unsigned acc = 0;
+    int bits = 0;
+    bool bPadding = false;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+        if (c == '=') {
+            bPadding = true;
+            continue;
+        }
+        const int v = Base64Value(c);
+        if (v < 0 || bPadding) {
+            // Garbage is skipped; data after padding starts a new run of groups.
+            if (v < 0) {
+                ++skipped;
+                continue;
+            }
+            bPadding = false;
+            acc = 0;
+            bits = 0;
+        }
+        acc = (acc << 6 | static_cast<unsigned>(v)) & 0xFFFFFF;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>(acc >> bits & 0xFF));
+        }
+    }
+    return skipped;
+}
+
+} // namespace
+
+size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, std::string& out) {
+    if (transfer == Transfer::None) {
+        out.append(bytes);
+        return 0;
+    }
+    if (transfer == Transfer::Base64) return DecodeBase64(bytes, out);
+    LineSteps steps;
+    steps.decode = transfer == Transfer::Url ? LineDecoding::Url : LineDecoding::QuotedPrintable;
+    steps.bJis = false;
+    CLineConverter converter(steps);
+    std::string text(bytes);
+    text.push_back('\0'); // the converter's writable byte after the text
+    converter.ConvertLines(text.data(), bytes.size(), bLfLines, true,
+                           [&out](std::string_view line) { out.append(line); });
+    return 0;
+}
+
+bool UndoReversal(const Reversal& reversal, std::string_view text, std::string& out) {
+    std::string bytes;
+    if (!EncodeCharset(reversal.readAs, text, bytes, reversal.bLossy)) return false;
+    const size_t at = out.size();
+    const size_t bad = DecodeCharset(reversal.original, bytes, out);
+    if (bad != 0 && !reversal.bLossy) {
+        out.resize(at);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ApplyChain(const CDecodeChain& chain, std::string_view bytes, bool bLfLines) {
+    std::string transferred;
+    UndoTransfer(chain.transfer, bytes, bLfLines, transferred);
+    if (chain.repair != EscRepair::None) {
+        std::string restored;
+        if (RestoreLostEsc(transferred, chain.repair, restored) == 0) return std::nullopt;
+        transferred.swap(restored);
+    }
+    std::string text;
+    DecodeCharset(chain.charset, transferred, text);
+    for (int i = 0; i < chain.nReversals; ++i) {
+        std::string next;
+        if (!UndoReversal(chain.reversals[i], text, next)) return std::nullopt;
+        text.swap(next);
+    }
+    return text;
+}

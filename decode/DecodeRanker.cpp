@@ -1,0 +1,236 @@
+#include "DecodeRanker.h"
+
+#include "ApplyChain.h"
+#include "RestoreLostEsc.h"
+#include "TextModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Log-probabilities of the steps: most text is not mangled at all, so every step beyond reading a
+// charset costs something, and a text must look that much better to pay for it.
+constexpr double kTransferPrior = -3.0;       // qp, base64, url
+constexpr double kNonCanonicalEscape = -2.5;  // an escape no encoder writes (=41 for "A")
+constexpr double kRepairPrior[] = {0, -3.0, -4.0, -4.0};
+constexpr double kEucPrior = -1.0;            // rarer than code page 932 and UTF-8 today
+constexpr double kUtf16NoBomPrior = -1.0;
+constexpr double kReversalPrior = -4.0;       // each mojibake layer
+constexpr double kLossyPrior = -4.0;          // bytes lost on the way
+constexpr double kInvalidPenalty = -8.0;      // each byte that did not decode
+constexpr double kControlPenalty = -4.0;      // each control character in the text
+
+constexpr std::array<Reversal, 7> kReversals = {{
+    {Charset::Utf8, Charset::Cp932},
+    {Charset::Cp932, Charset::Windows1252},
+    {Charset::Cp932, Charset::Latin1},
+    {Charset::Utf8, Charset::Windows1252},
+    {Charset::Utf8, Charset::Latin1},
+    {Charset::EucJp, Charset::Cp932},
+    {Charset::Cp932, Charset::EucJp},
+}};
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexValue(char c) {
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// Escapes of the form E + two hex digits: how many, and how many spell what no encoder escapes.
+struct EscapeCount {
+    size_t nEscapes = 0;
+    size_t nNonCanonical = 0;
+};
+
+EscapeCount CountEscapes(std::string_view text, char escape) {
+    EscapeCount count;
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] != escape || !IsHex(text[i + 1]) || !IsHex(text[i + 2])) continue;
+        ++count.nEscapes;
+        const int v = HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]);
+        const bool bAlnum = (v >= '0' && v <= '9') || (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z');
+        if (escape == '%' ? bAlnum : (v > 0x20 && v < 0x7F && v != '=' && v != '?' && v != '_'))
+            ++count.nNonCanonical;
+        i += 2;
+    }
+    return count;
+}
+
+bool HasSoftBreak(std::string_view text) {
+    return text.find("=\r\n") != std::string_view::npos || text.find("=\n") != std::string_view::npos;
+}
+
+// Base64 text: nothing but its alphabet, padding and line breaks, in whole groups.
+bool LooksBase64(std::string_view text) {
+    size_t n = 0;
+    size_t padding = 0;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') continue;
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
+        const bool bAlphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                               c == '+' || c == '/';
+        if (!bAlphabet || padding > 0) return false;
+        ++n;
+    }
+    return n >= 4 && padding <= 2 && (n + padding) % 4 != 1 && (padding == 0 || (n + padding) % 4 == 0);
+}
+
+bool HasNonAscii(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+class CCandidateSet {
+public:
+    explicit CCandidateSet(std::vector<CDecodeCandidate>& out) : m_out(out) {}
+
+    void Add(const CDecodeChain& chain, std::string text, double prior) {
+        const TextStats stats = ScoreText(text);
+        CDecodeCandidate c;
+        c.chain = chain;
+        c.logScore = stats.logP + prior + kInvalidPenalty * static_cast<double>(stats.nInvalid) +
+                     kControlPenalty * static_cast<double>(stats.nControls);
+        c.text = std::move(text);
+        m_out.push_back(std::move(c));
+    }
+
+    // Mojibake reversals of a decoded text, up to two layers.
+    void AddReversals(const CDecodeChain& base, const std::string& text, double prior, int depth) {
+        if (depth >= 2 || !HasNonAscii(text)) return;
+        const bool bHoles = text.find("\xEF\xBF\xBD") != std::string::npos;
+        for (const Reversal& r : kReversals) {
+            // Written in the charset it was just read as: that is the same as reading it directly.
+            if (depth == 0 && r.readAs == base.charset) continue;
+            if (depth == 1 && r.original == base.reversals[0].readAs && r.readAs == base.reversals[0].original)
+                continue;
+            for (int lossy = 0; lossy < (bHoles ? 2 : 1); ++lossy) {
+                Reversal step = r;
+                step.bLossy = lossy != 0;
+                std::string undone;
+                if (!UndoReversal(step, text, undone) || undone == text) continue;
+                CDecodeChain chain = base;
+                chain.reversals[chain.nReversals++] = step;
+                const double p = prior + kReversalPrior + (step.bLossy ? kLossyPrior : 0);
+                AddReversals(chain, undone, p, depth + 1);
+                Add(chain, std::move(undone), p);
+            }
+        }
+    }
+
+private:
+    std::vector<CDecodeCandidate>& m_out;
+};
+
+} // namespace
+
+size_t SampleEnd(std::string_view bytes, size_t limit) noexcept {
+    if (bytes.size() <= limit) return bytes.size();
+    const void* lf = memrchr(bytes.data(), '\n', limit);
+    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) + 1 : limit;
+    const bool bUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (bUtf16 && end % 2 != 0) ++end;
+    return end;
+}
+
+CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options) {
+    CDecodeRanking ranking;
+    ranking.nSample = SampleEnd(bytes, options.nSampleLimit);
+    const std::string_view sample = bytes.substr(0, ranking.nSample);
+    std::vector<CDecodeCandidate>& all = ranking.candidates;
+    CCandidateSet set(all);
+
+    for (const Transfer transfer : {Transfer::None, Transfer::QuotedPrintable, Transfer::Base64, Transfer::Url}) {
+        double prior = 0;
+        if (transfer != Transfer::None) {
+            prior = kTransferPrior;
+            if (transfer == Transfer::Base64) {
+                if (!LooksBase64(sample)) continue;
+            } else {
+                const bool bQP = transfer == Transfer::QuotedPrintable;
+                const EscapeCount escapes = CountEscapes(sample, bQP ? '=' : '%');
+                if (escapes.nEscapes == 0 && !(bQP && HasSoftBreak(sample))) continue;
+                prior += kNonCanonicalEscape * static_cast<double>(escapes.nNonCanonical);
+            }
+        }
+        std::string bytesOut;
+        UndoTransfer(transfer, sample, options.bLfLines, bytesOut);
+        if (transfer != Transfer::None && bytesOut == sample) continue;
+
+        const bool bNonAscii = HasNonAscii(bytesOut);
+        const bool bEsc = bytesOut.find('\x1b') != std::string::npos;
+        const bool bBomLe = bytesOut.starts_with("\xFF\xFE");
+        const bool bBomBe = bytesOut.starts_with("\xFE\xFF");
+        const bool bInTransfer = transfer != Transfer::None && bytesOut.size() % 2 == 0 && bytesOut.size() >= 2;
+        for (const Charset charset : {Charset::Utf8, Charset::Cp932, Charset::EucJp, Charset::Iso2022Jp,
+                                      Charset::Utf16Le, Charset::Utf16Be}) {
+            double p = prior;
+            switch (charset) {
+            case Charset::Cp932:
+                if (!bNonAscii) continue;
+                break;
+            case Charset::EucJp:
+                if (!bNonAscii) continue;
+                p += kEucPrior;
+                break;
+            case Charset::Iso2022Jp:
+                if (!bEsc) continue;
+                break;
+            case Charset::Utf16Le:
+            case Charset::Utf16Be:
+                if (charset == Charset::Utf16Le ? bBomLe : bBomBe) break;
+                if (!bInTransfer || bBomLe || bBomBe) continue;
+                p += kUtf16NoBomPrior;
+                break;
+            default: break;
+            }
+            CDecodeChain chain;
+            chain.transfer = transfer;
+            chain.charset = charset;
+            std::string text;
+            DecodeCharset(charset, bytesOut, text);
+            set.AddReversals(chain, text, p, 0);
+            set.Add(chain, std::move(text), p);
+        }
+        // JIS whose ESC bytes were lost or shown as something else.
+        if (bytesOut.find("$B") != std::string::npos || bytesOut.find("$@") != std::string::npos ||
+            bytesOut.find("(I") != std::string::npos) {
+            for (const EscRepair repair : {EscRepair::Lost, EscRepair::QuestionMark, EscRepair::Caret}) {
+                std::string restored;
+                if (RestoreLostEsc(bytesOut, repair, restored) == 0) continue;
+                CDecodeChain chain;
+                chain.transfer = transfer;
+                chain.repair = repair;
+                chain.charset = Charset::Iso2022Jp;
+                std::string text;
+                DecodeCharset(Charset::Iso2022Jp, restored, text);
+                set.Add(chain, std::move(text), prior + kRepairPrior[static_cast<int>(repair)]);
+            }
+        }
+    }
+
+    // Best first; of candidates with the same text the first found (the simplest chain) stays.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const CDecodeCandidate& a, const CDecodeCandidate& b) { return a.logScore > b.logScore; });
+    std::vector<CDecodeCandidate> unique;
+    for (CDecodeCandidate& c : all) {
+        const bool bSeen = std::any_of(unique.begin(), unique.end(),
+                                       [&c](const CDecodeCandidate& u) { return u.text == c.text; });
+        if (!bSeen) unique.push_back(std::move(c));
+    }
+    all.swap(unique);
+    if (all.empty()) return ranking;
+    double sum = 0;
+    for (const CDecodeCandidate& c : all)
+        sum += std::exp(c.logScore - all[0].logScore);
+    for (CDecodeCandidate& c : all)
+        c.score = std::exp(c.logScore - all[0].logScore) / sum;
+    ranking.bUndecided = all.size() >= 2 && all[0].logScore - all[1].logScore < options.margin;
+    return ranking;
+}

@@ -1,0 +1,115 @@
+#include "RestoreLostEsc.h"
+
+#include "JisToSjis.h"
+
+#include <bitset>
+
+namespace {
+
+// Which of the 94 x 94 codes decode in code page 932 (private-use rows excluded), made once.
+const std::bitset<94 * 94>& AssignedCodes() {
+    static const std::bitset<94 * 94> codes = [] {
+        std::bitset<94 * 94> set;
+        for (unsigned row = 0; row < 94; ++row) {
+            for (unsigned cell = 0; cell < 94; ++cell) {
+                const unsigned sjis = tolva::JisToSjis((row + 0x21) << 8 | (cell + 0x21));
+                const char bytes[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis & 0xFF)};
+                std::string text;
+                if (DecodeCharset(Charset::Cp932, {bytes, 2}, text) != 0) continue;
+                size_t at = 0;
+                const char32_t cp = NextCodePoint(text, at);
+                if (at != text.size() || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+                set.set(row * 94 + cell);
+            }
+        }
+        return set;
+    }();
+    return codes;
+}
+
+std::string_view MarkerOf(EscRepair repair) {
+    switch (repair) {
+    case EscRepair::QuestionMark: return "?";
+    case EscRepair::Caret: return "^[";
+    default: return "";
+    }
+}
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+bool IsShiftOut(std::string_view rest) {
+    return rest.starts_with("(B") || rest.starts_with("(J");
+}
+
+} // namespace
+
+bool IsAssignedJisCode(unsigned code) noexcept {
+    const unsigned row = code >> 8, cell = code & 0xFF;
+    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return false;
+    return AssignedCodes().test((row - 0x21) * 94 + (cell - 0x21));
+}
+
+size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out) {
+    const std::string_view marker = MarkerOf(repair);
+    const size_t m = marker.size();
+    size_t restored = 0;
+    size_t i = 0;
+    const size_t n = bytes.size();
+    while (i < n) {
+        // A kanji-in (or katakana-in) after the marker, not after a real ESC.
+        const size_t at = i + m;
+        const bool bMarker = bytes.substr(i, m) == marker;
+        const std::string_view rest = bytes.substr(at < n ? at : n);
+        const bool bKanji = rest.starts_with("$B") || rest.starts_with("$@");
+        const bool bKana = rest.starts_with("(I");
+        if (!bMarker || !(bKanji || bKana) || (m == 0 && i > 0 && bytes[i - 1] == '\x1b')) {
+            out.push_back(bytes[i++]);
+            continue;
+        }
+        // Read the run.
+        size_t p = at + 2;
+        size_t units = 0;
+        bool bValid = true;
+        bool bClosed = false;
+        while (p < n) {
+            if (bytes.substr(p, m) == marker && IsShiftOut(bytes.substr(p + m))) {
+                bClosed = true;
+                break;
+            }
+            if (IsLineEnd(bytes[p])) break;
+            const auto c = static_cast<unsigned char>(bytes[p]);
+            if (bKana) {
+                if (c < 0x21 || c > 0x5F) {
+                    bValid = false;
+                    break;
+                }
+                ++p;
+            } else {
+                if (p + 1 >= n || !IsAssignedJisCode(static_cast<unsigned>(c) << 8 |
+                                                     static_cast<unsigned char>(bytes[p + 1]))) {
+                    bValid = false;
+                    break;
+                }
+                p += 2;
+            }
+            ++units;
+        }
+        if (bKana && !bClosed) bValid = false;
+        if (!bValid || units == 0 || (bKana && units < 2)) {
+            out.push_back(bytes[i++]);
+            continue;
+        }
+        out.push_back('\x1b');
+        out.append(bytes.substr(at, p - at));
+        i = p;
+        if (bClosed) {
+            out.push_back('\x1b');
+            out.append(bytes.substr(p + m, 2));
+            i = p + m + 2;
+        }
+        ++restored;
+    }
+    return restored;
+}
