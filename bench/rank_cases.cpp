@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -32,7 +33,12 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         const CDecodeRanking ranking = RankDecodings(bytes);
         const auto ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (std::getenv("RANK_DEBUG"))
+            for (const CDecodeCandidate& c : ranking.candidates)
+                std::fprintf(stderr, "  %-40s %8.2f %.3f %s\n", c.chain.Name().c_str(), c.logScore, c.score,
+                             (std::getenv("RANK_DEBUG")[0] == '2' ? c.text : c.text.substr(0, 120)).c_str());
         size_t rank = 0;
         for (size_t i = 0; i < ranking.candidates.size() && rank == 0; ++i)
             if (ranking.candidates[i].text == expected) rank = i + 1;

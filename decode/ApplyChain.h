@@ -22,4 +22,5 @@ bool UndoReversal(const Reversal& reversal, std::string_view text, std::string& 
 
 // Applies every step of the chain to bytes; nullopt when a step does not apply to them (a repair
 // that finds nothing to restore, a reversal whose round trip fails).
-std::optional<std::string> ApplyChain(const CDecodeChain& chain, std::string_view bytes, bool bLfLines = false);
+std::optional<std::string> ApplyChain(const CDecodeChain& chain, std::string_view bytes,
+                                      bool bLfLines = false);

@@ -19,7 +19,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 class CIconv {
 public:
     CIconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert these charsets");
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv cannot convert these charsets");
     }
     ~CIconv() { iconv_close(m_cd); }
     CIconv(const CIconv&) = delete;
@@ -204,6 +205,26 @@ size_t DecodeIso2022Jp(std::string_view bytes, std::string& out) {
     return bad;
 }
 
+// Piece by piece between the holes; each piece must come back exactly when decoded.
+bool EncodeIconv(Charset charset, std::string_view text, std::string& out, bool bHoles) {
+    size_t from = 0;
+    std::string back;
+    for (;;) {
+        size_t hole = bHoles ? text.find("\xEF\xBF\xBD", from) : std::string_view::npos;
+        const std::string_view piece = text.substr(from, hole == std::string_view::npos ? hole : hole - from);
+        const size_t at = out.size();
+        bool bFailed = false;
+        Encoder(charset).Convert(piece, out, [&](std::string&) { bFailed = true; });
+        if (bFailed) return false;
+        back.clear();
+        if (DecodeCharset(charset, std::string_view(out).substr(at), back) != 0 || back != piece)
+            return false;
+        if (hole == std::string_view::npos) return true;
+        out.push_back(static_cast<char>(0xFF));
+        from = hole + 3;
+    }
+}
+
 bool EncodeSingleByte(Charset charset, std::string_view text, std::string& out, bool bHoles) {
     for (size_t at = 0; at < text.size();) {
         const char32_t cp = NextCodePoint(text, at);
@@ -229,18 +250,43 @@ bool EncodeSingleByte(Charset charset, std::string_view text, std::string& out, 
     return true;
 }
 
+bool EncodeCp932WithSingles(std::string_view text, std::string& out, bool bHoles) {
+    size_t from = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        const char32_t cp = NextCodePoint(text, at);
+        int single = -1;
+        if (cp == 0x80) single = 0x80;
+        if (cp == 0xF8F0) single = 0xA0;
+        if (cp >= 0xF8F1 && cp <= 0xF8F3) single = static_cast<int>(0xFD + (cp - 0xF8F1));
+        if (single < 0) continue;
+        if (!EncodeIconv(Charset::Cp932, text.substr(from, start - from), out, bHoles)) return false;
+        out.push_back(static_cast<char>(single));
+        from = at;
+    }
+    return EncodeIconv(Charset::Cp932, text.substr(from), out, bHoles);
+}
+
 } // namespace
 
 std::string_view CharsetName(Charset charset) noexcept {
     switch (charset) {
-    case Charset::Iso2022Jp: return "iso-2022-jp";
-    case Charset::Cp932: return "cp932";
-    case Charset::EucJp: return "euc-jp";
-    case Charset::Utf8: return "utf-8";
-    case Charset::Utf16Le: return "utf-16le";
-    case Charset::Utf16Be: return "utf-16be";
-    case Charset::Latin1: return "iso-8859-1";
-    case Charset::Windows1252: return "windows-1252";
+    case Charset::Iso2022Jp:
+        return "iso-2022-jp";
+    case Charset::Cp932:
+        return "cp932";
+    case Charset::EucJp:
+        return "euc-jp";
+    case Charset::Utf8:
+        return "utf-8";
+    case Charset::Utf16Le:
+        return "utf-16le";
+    case Charset::Utf16Be:
+        return "utf-16be";
+    case Charset::Latin1:
+        return "iso-8859-1";
+    case Charset::Windows1252:
+        return "windows-1252";
     }
     return "";
 }
@@ -306,25 +352,29 @@ void AppendUtf8(char32_t cp, std::string& out) {
 
 size_t DecodeCharset(Charset charset, std::string_view bytes, std::string& out) {
     switch (charset) {
-    case Charset::Utf8: return DecodeUtf8(bytes, out);
-    case Charset::Iso2022Jp: return DecodeIso2022Jp(bytes, out);
+    case Charset::Utf8:
+        return DecodeUtf8(bytes, out);
+    case Charset::Iso2022Jp:
+        return DecodeIso2022Jp(bytes, out);
     case Charset::Latin1:
     case Charset::Windows1252:
         for (const char b : bytes) {
             const auto c = static_cast<unsigned char>(b);
-            AppendUtf8(charset == Charset::Windows1252 && c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80] : c,
+            AppendUtf8(charset == Charset::Windows1252 && c >= 0x80 && c < 0xA0 ? kWindows1252High[c - 0x80]
+                                                                                : c,
                        out);
         }
         return 0;
     case Charset::Utf16Le:
     case Charset::Utf16Be: {
         const bool bBom = bytes.size() >= 2 && (charset == Charset::Utf16Le ? bytes.starts_with("\xFF\xFE")
-                                                                             : bytes.starts_with("\xFE\xFF"));
+                                                                            : bytes.starts_with("\xFE\xFF"));
         if (bBom) bytes.remove_prefix(2);
         return Decoder(charset).Convert(bytes, out, AppendReplacement);
     }
     case Charset::Cp932:
-    case Charset::EucJp: return Decoder(charset).Convert(bytes, out, AppendReplacement);
+    case Charset::EucJp:
+        return Decoder(charset).Convert(bytes, out, AppendReplacement);
     }
     return 0;
 }
@@ -332,29 +382,18 @@ size_t DecodeCharset(Charset charset, std::string_view bytes, std::string& out) 
 bool EncodeCharset(Charset charset, std::string_view text, std::string& out, bool bHoles) {
     switch (charset) {
     case Charset::Latin1:
-    case Charset::Windows1252: return EncodeSingleByte(charset, text, out, bHoles);
+    case Charset::Windows1252:
+        return EncodeSingleByte(charset, text, out, bHoles);
     case Charset::Utf8:
         out.append(text);
         return true;
     case Charset::Cp932:
-    case Charset::EucJp: {
-        // Piece by piece between the holes; each piece must come back exactly when decoded.
-        size_t from = 0;
-        std::string back;
-        for (;;) {
-            size_t hole = bHoles ? text.find("\xEF\xBF\xBD", from) : std::string_view::npos;
-            const std::string_view piece = text.substr(from, hole == std::string_view::npos ? hole : hole - from);
-            const size_t at = out.size();
-            bool bFailed = false;
-            Encoder(charset).Convert(piece, out, [&](std::string&) { bFailed = true; });
-            if (bFailed) return false;
-            back.clear();
-            if (DecodeCharset(charset, std::string_view(out).substr(at), back) != 0 || back != piece) return false;
-            if (hole == std::string_view::npos) return true;
-            out.push_back(static_cast<char>(0xFF));
-            from = hole + 3;
-        }
-    }
-    default: return false;
+        // Windows reads the single bytes 0x80, 0xA0 and 0xFD-0xFF that code page 932 leaves
+        // undefined as U+0080, U+F8F0 and U+F8F1-U+F8F3; mojibake made there holds them.
+        return EncodeCp932WithSingles(text, out, bHoles);
+    case Charset::EucJp:
+        return EncodeIconv(charset, text, out, bHoles);
+    default:
+        return false;
     }
 }

@@ -9,8 +9,8 @@ constexpr std::array<std::pair<Transfer, std::string_view>, 3> kTransfers = {
     {{Transfer::QuotedPrintable, "qp"}, {Transfer::Base64, "base64"}, {Transfer::Url, "url"}}};
 constexpr std::array<std::pair<EscRepair, std::string_view>, 3> kRepairs = {
     {{EscRepair::Lost, "esc-lost"}, {EscRepair::QuestionMark, "esc-qmark"}, {EscRepair::Caret, "esc-caret"}}};
-constexpr std::array<Charset, 8> kCharsets = {Charset::Iso2022Jp, Charset::Cp932,   Charset::EucJp,
-                                              Charset::Utf8,      Charset::Utf16Le, Charset::Utf16Be,
+constexpr std::array<Charset, 8> kCharsets = {Charset::Iso2022Jp, Charset::Cp932,      Charset::EucJp,
+                                              Charset::Utf8,      Charset::Utf16Le,    Charset::Utf16Be,
                                               Charset::Latin1,    Charset::Windows1252};
 
 std::optional<Charset> CharsetNamed(std::string_view name) {
@@ -21,14 +21,22 @@ std::optional<Charset> CharsetNamed(std::string_view name) {
 
 std::string_view CharsetWords(Charset charset) {
     switch (charset) {
-    case Charset::Iso2022Jp: return "JIS";
-    case Charset::Cp932: return "Shift_JIS";
-    case Charset::EucJp: return "EUC";
-    case Charset::Utf8: return "UTF-8";
-    case Charset::Utf16Le: return "UTF-16LE";
-    case Charset::Utf16Be: return "UTF-16BE";
-    case Charset::Latin1: return "ISO-8859-1";
-    case Charset::Windows1252: return "Windows-1252";
+    case Charset::Iso2022Jp:
+        return "JIS";
+    case Charset::Cp932:
+        return "Shift_JIS";
+    case Charset::EucJp:
+        return "EUC";
+    case Charset::Utf8:
+        return "UTF-8";
+    case Charset::Utf16Le:
+        return "UTF-16LE";
+    case Charset::Utf16Be:
+        return "UTF-16BE";
+    case Charset::Latin1:
+        return "ISO-8859-1";
+    case Charset::Windows1252:
+        return "Windows-1252";
     }
     return "";
 }

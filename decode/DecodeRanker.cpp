@@ -13,15 +13,16 @@ namespace {
 
 // Log-probabilities of the steps: most text is not mangled at all, so every step beyond reading a
 // charset costs something, and a text must look that much better to pay for it.
-constexpr double kTransferPrior = -3.0;       // qp, base64, url
-constexpr double kNonCanonicalEscape = -2.5;  // an escape no encoder writes (=41 for "A")
+constexpr double kTransferPrior = -3.0;      // qp, base64, url
+constexpr double kNonCanonicalEscape = -2.5; // an escape no encoder writes (=41 for "A")
+constexpr double kRawUnsafe = -1.5;          // a "$" or "<" that a URL encoder would have escaped
 constexpr double kRepairPrior[] = {0, -3.0, -4.0, -4.0};
-constexpr double kEucPrior = -1.0;            // rarer than code page 932 and UTF-8 today
+constexpr double kEucPrior = -1.0; // rarer than code page 932 and UTF-8 today
 constexpr double kUtf16NoBomPrior = -1.0;
-constexpr double kReversalPrior = -4.0;       // each mojibake layer
-constexpr double kLossyPrior = -4.0;          // bytes lost on the way
-constexpr double kInvalidPenalty = -8.0;      // each byte that did not decode
-constexpr double kControlPenalty = -4.0;      // each control character in the text
+constexpr double kReversalPrior = -4.0;  // each mojibake layer
+constexpr double kLossyPrior = -4.0;     // bytes lost on the way
+constexpr double kInvalidPenalty = -8.0; // each byte that did not decode
+constexpr double kControlPenalty = -4.0; // each control character in the text
 
 constexpr std::array<Reversal, 7> kReversals = {{
     {Charset::Utf8, Charset::Cp932},
@@ -45,12 +46,21 @@ int HexValue(char c) {
 struct EscapeCount {
     size_t nEscapes = 0;
     size_t nNonCanonical = 0;
+    size_t nMalformed = 0; // the escape byte without two hex digits, not before a line end
 };
 
 EscapeCount CountEscapes(std::string_view text, char escape) {
     EscapeCount count;
-    for (size_t i = 0; i + 2 < text.size(); ++i) {
-        if (text[i] != escape || !IsHex(text[i + 1]) || !IsHex(text[i + 2])) continue;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != escape) continue;
+        if (i + 2 >= text.size() || !IsHex(text[i + 1]) || !IsHex(text[i + 2])) {
+            const std::string_view rest = text.substr(i + 1, 3);
+            const bool bLineEnd =
+                rest.empty() || rest[0] == '\r' || rest[0] == '\n' ||
+                (escape == '%' && IsHex(rest[0]) && (rest.size() < 2 || rest[1] == '\r' || rest[1] == '\n'));
+            if (!bLineEnd) ++count.nMalformed;
+            continue;
+        }
         ++count.nEscapes;
         const int v = HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]);
         const bool bAlnum = (v >= '0' && v <= '9') || (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z');
@@ -59,6 +69,13 @@ EscapeCount CountEscapes(std::string_view text, char escape) {
         i += 2;
     }
     return count;
+}
+
+// Characters that every URL encoder escapes: standing raw, they say the text is not URL-encoded.
+size_t CountRawUnsafe(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return std::string_view("$\"<>\\^`{|}").find(c) != std::string_view::npos;
+    }));
 }
 
 bool HasSoftBreak(std::string_view text) {
@@ -84,7 +101,8 @@ bool LooksBase64(std::string_view text) {
 }
 
 bool HasNonAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 class CCandidateSet {
@@ -108,7 +126,8 @@ public:
         for (const Reversal& r : kReversals) {
             // Written in the charset it was just read as: that is the same as reading it directly.
             if (depth == 0 && r.readAs == base.charset) continue;
-            if (depth == 1 && r.original == base.reversals[0].readAs && r.readAs == base.reversals[0].original)
+            if (depth == 1 && r.original == base.reversals[0].readAs &&
+                r.readAs == base.reversals[0].original)
                 continue;
             for (int lossy = 0; lossy < (bHoles ? 2 : 1); ++lossy) {
                 Reversal step = r;
@@ -146,17 +165,23 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
     std::vector<CDecodeCandidate>& all = ranking.candidates;
     CCandidateSet set(all);
 
-    for (const Transfer transfer : {Transfer::None, Transfer::QuotedPrintable, Transfer::Base64, Transfer::Url}) {
+    for (const Transfer transfer :
+         {Transfer::None, Transfer::QuotedPrintable, Transfer::Base64, Transfer::Url}) {
         double prior = 0;
         if (transfer != Transfer::None) {
             prior = kTransferPrior;
             if (transfer == Transfer::Base64) {
                 if (!LooksBase64(sample)) continue;
             } else {
+                // Neither encoding leaves an ESC as it is, and URL encoding leaves no 8-bit byte.
                 const bool bQP = transfer == Transfer::QuotedPrintable;
+                if (sample.find('\x1b') != std::string_view::npos || (!bQP && HasNonAscii(sample))) continue;
                 const EscapeCount escapes = CountEscapes(sample, bQP ? '=' : '%');
                 if (escapes.nEscapes == 0 && !(bQP && HasSoftBreak(sample))) continue;
+                // Encoders write no malformed escape; text holding one is not encoded this way.
+                if (escapes.nMalformed > 0) continue;
                 prior += kNonCanonicalEscape * static_cast<double>(escapes.nNonCanonical);
+                if (!bQP) prior += kRawUnsafe * static_cast<double>(CountRawUnsafe(sample));
             }
         }
         std::string bytesOut;
@@ -167,7 +192,8 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
         const bool bEsc = bytesOut.find('\x1b') != std::string::npos;
         const bool bBomLe = bytesOut.starts_with("\xFF\xFE");
         const bool bBomBe = bytesOut.starts_with("\xFE\xFF");
-        const bool bInTransfer = transfer != Transfer::None && bytesOut.size() % 2 == 0 && bytesOut.size() >= 2;
+        const bool bInTransfer =
+            transfer != Transfer::None && bytesOut.size() % 2 == 0 && bytesOut.size() >= 2;
         for (const Charset charset : {Charset::Utf8, Charset::Cp932, Charset::EucJp, Charset::Iso2022Jp,
                                       Charset::Utf16Le, Charset::Utf16Be}) {
             double p = prior;
@@ -188,7 +214,8 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
                 if (!bInTransfer || bBomLe || bBomBe) continue;
                 p += kUtf16NoBomPrior;
                 break;
-            default: break;
+            default:
+                break;
             }
             CDecodeChain chain;
             chain.transfer = transfer;
@@ -216,8 +243,9 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
     }
 
     // Best first; of candidates with the same text the first found (the simplest chain) stays.
-    std::stable_sort(all.begin(), all.end(),
-                     [](const CDecodeCandidate& a, const CDecodeCandidate& b) { return a.logScore > b.logScore; });
+    std::stable_sort(all.begin(), all.end(), [](const CDecodeCandidate& a, const CDecodeCandidate& b) {
+        return a.logScore > b.logScore;
+    });
     std::vector<CDecodeCandidate> unique;
     for (CDecodeCandidate& c : all) {
         const bool bSeen = std::any_of(unique.begin(), unique.end(),

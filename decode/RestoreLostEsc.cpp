@@ -29,9 +29,12 @@ const std::bitset<94 * 94>& AssignedCodes() {
 
 std::string_view MarkerOf(EscRepair repair) {
     switch (repair) {
-    case EscRepair::QuestionMark: return "?";
-    case EscRepair::Caret: return "^[";
-    default: return "";
+    case EscRepair::QuestionMark:
+        return "?";
+    case EscRepair::Caret:
+        return "^[";
+    default:
+        return "";
     }
 }
 
@@ -97,7 +100,7 @@ size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out
             ++units;
         }
         if (bKana && !bClosed) bValid = false;
-        if (!bValid || units == 0 || (bKana && units < 2)) {
+        if (!bValid || units == 0) {
             out.push_back(bytes[i++]);
             continue;
         }

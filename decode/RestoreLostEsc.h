@@ -2,7 +2,7 @@
 // characters "^[": "$B" + JIS X 0208 pairs + "(B" becomes ESC "$B" ... ESC "(B". Unlike the ESC
 // restoration command, which puts an ESC before every "$B" and "(B", a run is restored only when
 // it is valid JIS: a kanji-in, at least one pair, every pair an assigned code, and a kanji-out or
-// a line end after the last pair (half-width katakana runs after "(I" need the kanji-out). So
+// a line end after the last pair (a half-width katakana run after "(I" needs the kanji-out). So
 // ordinary text such as "$Book", "US$B" or "(B)" is left as it is.
 #pragma once
 
