@@ -102,10 +102,20 @@ CConvPipeline::CConvPipeline(const ConvOptions& options, COutput& output)
 
 CConvPipeline::~CConvPipeline() = default;
 
-void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size) {
+void CConvPipeline::UseSteps(const LineSteps& steps) {
+    if (steps.decode == m_steps.decode && steps.bRestoreEsc == m_steps.bRestoreEsc &&
+        steps.bJis == m_steps.bJis && steps.bEuc == m_steps.bEuc)
+        return;
+    m_steps = steps;
+    for (auto& converter : m_converters)
+        converter = std::make_unique<CLineConverter>(m_steps);
+}
+
+void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size, std::string_view prefix) {
     CProgress progress(name, size);
-    uint64_t done = 0;
+    uint64_t done = prefix.size();
     m_carry.Clear();
+    m_carry.Append(prefix.data(), prefix.size());
     m_bModeKnown = false;
     m_bLfLines = false;
     m_bEof = false;

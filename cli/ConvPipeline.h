@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CConvPipeline {
@@ -25,7 +26,11 @@ public:
     // Converts everything readable from fd, on its own (no logical line goes on into the next
     // input); `name` is used in messages. A regular file larger than 64 MiB shows a progress line
     // when standard error is a terminal (size is then its length, else 0).
-    void ConvertFile(int fd, const std::string& name, uint64_t size);
+    // `prefix` holds bytes already read from fd, which come first.
+    void ConvertFile(int fd, const std::string& name, uint64_t size, std::string_view prefix = {});
+
+    // The steps for the inputs that follow (the ranker's choice for one input).
+    void UseSteps(const LineSteps& steps);
 
     // One block of input and what became of it.
     struct Block : CBlockPipeline::CBlock {
@@ -50,7 +55,7 @@ private:
 
     const ConvOptions& m_options;
     COutput& m_output;
-    const LineSteps m_steps;
+    LineSteps m_steps;
     std::vector<std::unique_ptr<CLineConverter>> m_converters; // one per thread of the pipeline
 
     // Reading one file.

@@ -1,7 +1,10 @@
 #include "Options.h"
 
+#include "DecodeChain.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -32,6 +35,7 @@ const Keyword<Decoding> kDecodings[] = {
     {"qp", Decoding::QuotedPrintable},
     {"url", Decoding::Url},
     {"none", Decoding::None},
+    {"auto", Decoding::Auto},
 };
 
 // The names other tools give the two encodings.
@@ -67,10 +71,56 @@ std::string SetFlag(ConvOptions& options, std::optional<std::string_view>) {
     return {};
 }
 
+// A line step: remembered as given, since the ranker chooses the steps itself.
+template <bool ConvOptions::*Flag, bool On>
+std::string SetStep(ConvOptions& options, std::optional<std::string_view> value) {
+    options.bStepsGiven = true;
+    return SetFlag<Flag, On>(options, value);
+}
+
 std::string SetDecoding(ConvOptions& options, std::optional<std::string_view> value) {
     const std::optional<Decoding> decode = FindKeyword(*value, kDecodings);
-    if (!decode) return "--decode takes qp, url or none, not '" + std::string(*value) + "'";
+    if (!decode) return "--decode takes qp, url, none or auto, not '" + std::string(*value) + "'";
     options.decode = *decode;
+    options.bDecodeGiven = true;
+    return {};
+}
+
+// A count of 1 or more.
+std::optional<size_t> ParseCount(std::string_view text) {
+    size_t n = 0;
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<size_t>(c - '0');
+    }
+    if (n == 0) return std::nullopt;
+    return n;
+}
+
+std::string SetCandidates(ConvOptions& options, std::optional<std::string_view> value) {
+    const std::optional<size_t> n = value ? ParseCount(*value) : std::optional<size_t>(5);
+    if (!n) return "--candidates takes a count of 1 or more, not '" + std::string(*value) + "'";
+    options.nCandidates = *n;
+    return {};
+}
+
+std::string SetPick(ConvOptions& options, std::optional<std::string_view> value) {
+    const std::optional<size_t> n = ParseCount(*value);
+    if (!n) return "--pick takes a rank of 1 or more, not '" + std::string(*value) + "'";
+    options.nPick = *n;
+    return {};
+}
+
+// What options given together mean, or why they do not go together.
+std::string Reconcile(ConvOptions& options) {
+    const bool bRanking = options.nCandidates > 0 || options.nPick > 1 || options.bExplain;
+    if (bRanking && options.bDecodeGiven && options.decode != Decoding::Auto)
+        return "--candidates, --pick and --explain go with --decode=auto";
+    if (bRanking) options.decode = Decoding::Auto;
+    if (options.decode == Decoding::Auto && options.bStepsGiven)
+        return "--jis, --no-jis, --euc and --restore-esc do not combine with --decode=auto (it chooses the "
+               "steps)";
     return {};
 }
 
@@ -90,10 +140,13 @@ const OptionRow kOptions[] = {
     {"help", 'h', ValueUse::None, "", SetFlag<&ConvOptions::bHelp, true>},
     {"version", 0, ValueUse::None, "", SetFlag<&ConvOptions::bVersion, true>},
     {"decode", 0, ValueUse::Required, "a decoding", SetDecoding},
-    {"jis", 0, ValueUse::None, "", SetFlag<&ConvOptions::bJis, true>},
-    {"no-jis", 0, ValueUse::None, "", SetFlag<&ConvOptions::bJis, false>},
-    {"restore-esc", 0, ValueUse::None, "", SetFlag<&ConvOptions::bRestoreEsc, true>},
-    {"euc", 0, ValueUse::None, "", SetFlag<&ConvOptions::bEuc, true>},
+    {"jis", 0, ValueUse::None, "", SetStep<&ConvOptions::bJis, true>},
+    {"no-jis", 0, ValueUse::None, "", SetStep<&ConvOptions::bJis, false>},
+    {"restore-esc", 0, ValueUse::None, "", SetStep<&ConvOptions::bRestoreEsc, true>},
+    {"euc", 0, ValueUse::None, "", SetStep<&ConvOptions::bEuc, true>},
+    {"candidates", 0, ValueUse::Optional, "", SetCandidates},
+    {"pick", 0, ValueUse::Required, "a rank", SetPick},
+    {"explain", 0, ValueUse::None, "", SetFlag<&ConvOptions::bExplain, true>},
     {"to", 0, ValueUse::Required, "an encoding", SetEncoding},
     {"original", 0, ValueUse::None, "", SetFlag<&ConvOptions::bOriginal, true>},
     {"output", 'o', ValueUse::Required, "a file name", SetOutput},
@@ -112,25 +165,41 @@ const OptionRow* FindOption(std::string_view name) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: vuxconv [OPTIONS] [FILE...]      no FILE, or \"-\", reads standard input\n"
-           "  --decode=qp|url|none   qp (default): lines cut after each LF, joined by the soft line break "
-           "rule,\n"
-           "                         decoded as Quoted-printable; url: joined by the continuation rule,\n"
-           "                         URL-decoded; none: lines as they are\n"
-           "  --jis / --no-jis       pass each logical line through jis2sjis after decoding (default --jis)\n"
-           "  --restore-esc          restore lost ESC bytes in each logical line after decoding, before "
-           "jis2sjis\n"
-           "  --euc                  pass each logical line through euc2sjis after the steps above\n"
-           "  --to=sjis|utf-8        output encoding (default utf-8): sjis writes the converted bytes "
-           "exactly;\n"
-           "                         utf-8 decodes them as code page 932, a byte that does not decode\n"
-           "                         becoming U+FFFD; also utf8, shift_jis, shift-jis, cp932, ms932,\n"
-           "                         windows-31j, in any case\n"
-           "  --original             write the original lines instead of the converted ones\n"
-           "  -o, --output=FILE      write to FILE: a file is written whole to a temporary file beside it\n"
-           "                         and renamed over it, a FIFO or device is written in place\n"
-           "  -h, --help / --version\n"
-           "A value an option needs may follow it as \"--to=sjis\" or as the next argument \"--to sjis\".\n";
+    static const std::string text =
+        std::string(
+            "usage: vuxconv [OPTIONS] [FILE...]      no FILE, or \"-\", reads standard input\n"
+            "  --decode=qp|url|none|auto\n"
+            "                         qp (default): lines cut after each LF, joined by the soft line\n"
+            "                         break rule, decoded as Quoted-printable; url: joined by the\n"
+            "                         continuation rule, URL-decoded; none: lines as they are; auto:\n"
+            "                         each input decoded by the best of the decoding chains below\n"
+            "                         (ranked on up to 16 KiB from its start); when the best two are\n"
+            "                         too close, \"undecided\" and the runner-up go to standard error\n"
+            "                         and the best is applied\n"
+            "  --candidates[=N]       list up to N (default 5) ranked chains of each input instead of\n"
+            "                         converting: RANK<TAB>SCORE<TAB>CHAIN<TAB>PREVIEW, the score from\n"
+            "                         0 to 1, the preview the first 60 characters decoded, with\n"
+            "                         \\t \\n \\r \\\\ and \\xHH for controls\n"
+            "  --pick=K               apply the K-th ranked chain instead of the first\n"
+            "  --explain              name the chain applied to each input on standard error\n"
+            "  --jis / --no-jis       pass each logical line through jis2sjis after decoding\n"
+            "                         (default --jis)\n"
+            "  --restore-esc          restore lost ESC bytes in each logical line after decoding,\n"
+            "                         before jis2sjis\n"
+            "  --euc                  pass each logical line through euc2sjis after the steps above\n"
+            "  --to=sjis|utf-8        output encoding (default utf-8): sjis writes the converted bytes\n"
+            "                         exactly; utf-8 decodes them as code page 932, a byte that does\n"
+            "                         not decode becoming U+FFFD; also utf8, shift_jis, shift-jis,\n"
+            "                         cp932, ms932, windows-31j, in any case\n"
+            "  --original             write the original lines instead of the converted ones\n"
+            "  -o, --output=FILE      write to FILE: a file is written whole to a temporary file beside it\n"
+            "                         and renamed over it, a FIFO or device is written in place\n"
+            "  -h, --help / --version\n"
+            "A value an option needs may follow it as \"--to=sjis\" or as the next argument \"--to sjis\".\n"
+            "Decoding chains are step names joined by \"+\" in the order applied, e.g. qp+iso-2022-jp,\n"
+            "base64+utf-8, esc-lost+iso-2022-jp, utf-8+utf-8>cp932:\n") +
+        ChainVocabulary();
+    return text.c_str();
 }
 
 std::optional<ConvOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -170,5 +239,7 @@ std::optional<ConvOptions> ParseOptions(int argc, const char* const* argv, std::
         error = row->apply(options, value);
         if (!error.empty()) return std::nullopt;
     }
+    error = Reconcile(options);
+    if (!error.empty()) return std::nullopt;
     return options;
 }

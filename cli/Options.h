@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class Decoding { QuotedPrintable, Url, None };
+enum class Decoding { QuotedPrintable, Url, None, Auto };
 enum class OutputEncoding { ShiftJis, Utf8 };
 
 struct ConvOptions {
@@ -17,6 +17,13 @@ struct ConvOptions {
     bool bOriginal = false;
     std::optional<std::string> output; // -o FILE
     std::vector<std::string> inputs;   // "-" is standard input; none means standard input
+    // The ranker: --candidates[=N] lists N candidates instead of converting, --pick=K applies the
+    // K-th, --explain names the chain applied on standard error.
+    size_t nCandidates = 0;
+    size_t nPick = 1;
+    bool bExplain = false;
+    bool bStepsGiven = false;  // --jis, --no-jis, --euc or --restore-esc was given
+    bool bDecodeGiven = false; // --decode was given
     bool bHelp = false;
     bool bVersion = false;
 };

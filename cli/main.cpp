@@ -1,4 +1,5 @@
 // vuxconv: the decoders of Vux as a filter over files and standard input.
+#include "AutoDecode.h"
 #include "ConvPipeline.h"
 #include "Options.h"
 #include "Output.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // Opens one input ("-" is standard input) and converts it.
-void ConvertInput(CConvPipeline& pipeline, const std::string& input) {
+void ConvertInput(CConvPipeline& pipeline, CAutoDecode* autoDecode, const std::string& input) {
     const bool bStdin = input == "-";
     const std::string name = bStdin ? "standard input" : input;
     int fd = STDIN_FILENO;
@@ -40,7 +41,11 @@ void ConvertInput(CConvPipeline& pipeline, const std::string& input) {
     struct stat st;
     if (fstat(fd, &st) != 0) throw SystemError("read", name, errno);
     if (S_ISDIR(st.st_mode)) throw SystemError("read", name, EISDIR);
-    pipeline.ConvertFile(fd, name, S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0);
+    const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    if (autoDecode)
+        autoDecode->ConvertFile(fd, name, size);
+    else
+        pipeline.ConvertFile(fd, name, size);
 }
 
 } // namespace
@@ -68,9 +73,13 @@ int main(int argc, char** argv) {
         COutput output(file ? file->Fd() : STDOUT_FILENO, file ? *options->output : "standard output");
         {
             CConvPipeline pipeline(*options, output);
-            if (options->inputs.empty()) ConvertInput(pipeline, "-");
+            std::optional<CAutoDecode> autoDecode;
+            if (options->decode == Decoding::Auto && !options->bOriginal)
+                autoDecode.emplace(*options, output, pipeline);
+            CAutoDecode* const ranker = autoDecode ? &*autoDecode : nullptr;
+            if (options->inputs.empty()) ConvertInput(pipeline, ranker, "-");
             for (const std::string& input : options->inputs)
-                ConvertInput(pipeline, input);
+                ConvertInput(pipeline, ranker, input);
         }
         output.Flush();
         if (file) file->Commit();

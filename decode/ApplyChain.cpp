@@ -49,6 +49,41 @@ size_t DecodeBase64(std::string_view text, std::string& out) {
     return skipped;
 }
 
+// UTF-8 with holes (0xFF, a byte lost on the way): a character whose bytes hold a hole is one
+// U+FFFD, as is a hole on its own; every other byte decodes as usual.
+void DecodeUtf8WithHoles(std::string_view bytes, std::string& out) {
+    constexpr unsigned char kHole = 0xFF;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t from = 0;
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        const size_t len = c >= 0xF0 && c <= 0xF4  ? 4
+                           : c >= 0xE0 && c < 0xF0 ? 3
+                           : c >= 0xC2 && c < 0xE0 ? 2
+                                                   : 1;
+        size_t k = 1;
+        bool bHole = c == kHole;
+        while (!bHole && len > 1 && k < len && i + k < n &&
+               (p[i + k] == kHole || (p[i + k] & 0xC0) == 0x80)) {
+            bHole = p[i + k] == kHole;
+            ++k;
+        }
+        if (!bHole) {
+            ++i;
+            continue;
+        }
+        // The rest of a character cut by a hole: its continuation bytes go with it.
+        while (k < len && i + k < n && (p[i + k] & 0xC0) == 0x80)
+            ++k;
+        DecodeCharset(Charset::Utf8, bytes.substr(from, i - from), out);
+        AppendUtf8(0xFFFD, out);
+        i += c == kHole ? 1 : k;
+        from = i;
+    }
+    DecodeCharset(Charset::Utf8, bytes.substr(from), out);
+}
+
 } // namespace
 
 size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, std::string& out) {
@@ -71,6 +106,10 @@ size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, st
 bool UndoReversal(const Reversal& reversal, std::string_view text, std::string& out) {
     std::string bytes;
     if (!EncodeCharset(reversal.readAs, text, bytes, reversal.bLossy)) return false;
+    if (reversal.bLossy && reversal.original == Charset::Utf8) {
+        DecodeUtf8WithHoles(bytes, out);
+        return true;
+    }
     const size_t at = out.size();
     const size_t bad = DecodeCharset(reversal.original, bytes, out);
     if (bad != 0 && !reversal.bLossy) {

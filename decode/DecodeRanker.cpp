@@ -18,7 +18,7 @@ constexpr double kNonCanonicalEscape = -2.5; // an escape no encoder writes (=41
 constexpr double kRawUnsafe = -1.5;          // a "$" or "<" that a URL encoder would have escaped
 constexpr double kRepairPrior[] = {0, -3.0, -4.0, -4.0};
 constexpr double kEucPrior = -1.0; // rarer than code page 932 and UTF-8 today
-constexpr double kUtf16NoBomPrior = -1.0;
+constexpr double kUtf16NoBomPrior = -2.0;
 constexpr double kReversalPrior = -4.0;  // each mojibake layer
 constexpr double kLossyPrior = -4.0;     // bytes lost on the way
 constexpr double kInvalidPenalty = -8.0; // each byte that did not decode

@@ -46,6 +46,36 @@ bool IsShiftOut(std::string_view rest) {
     return rest.starts_with("(B") || rest.starts_with("(J");
 }
 
+// The same for JIS X 0212 (ESC "$(D"), read through EUC-JP.
+const std::bitset<94 * 94>& AssignedSupplementCodes() {
+    static const std::bitset<94 * 94> codes = [] {
+        std::bitset<94 * 94> set;
+        for (unsigned row = 0; row < 94; ++row) {
+            for (unsigned cell = 0; cell < 94; ++cell) {
+                const char bytes[3] = {static_cast<char>(0x8F), static_cast<char>(row + 0xA1),
+                                       static_cast<char>(cell + 0xA1)};
+                std::string text;
+                if (DecodeCharset(Charset::EucJp, {bytes, 3}, text) == 0) set.set(row * 94 + cell);
+            }
+        }
+        return set;
+    }();
+    return codes;
+}
+
+bool IsAssignedSupplementCode(unsigned code) noexcept {
+    const unsigned row = code >> 8, cell = code & 0xFF;
+    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return false;
+    return AssignedSupplementCodes().test((row - 0x21) * 94 + (cell - 0x21));
+}
+
+// The length of the kanji-in that rest starts with ("$B", "$@", "$(D"), or 0.
+size_t KanjiInLength(std::string_view rest) {
+    if (rest.starts_with("$B") || rest.starts_with("$@")) return 2;
+    if (rest.starts_with("$(D")) return 3;
+    return 0;
+}
+
 } // namespace
 
 bool IsAssignedJisCode(unsigned code) noexcept {
@@ -65,14 +95,17 @@ size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out
         const size_t at = i + m;
         const bool bMarker = bytes.substr(i, m) == marker;
         const std::string_view rest = bytes.substr(at < n ? at : n);
-        const bool bKanji = rest.starts_with("$B") || rest.starts_with("$@");
+        const size_t kanjiIn = KanjiInLength(rest);
+        const bool bKanji = kanjiIn > 0;
         const bool bKana = rest.starts_with("(I");
         if (!bMarker || !(bKanji || bKana) || (m == 0 && i > 0 && bytes[i - 1] == '\x1b')) {
             out.push_back(bytes[i++]);
             continue;
         }
-        // Read the run.
-        size_t p = at + 2;
+        // Read the run; a kanji-in inside it switches between JIS X 0208 and JIS X 0212.
+        size_t p = at + (bKanji ? kanjiIn : 2);
+        bool bSupplement = kanjiIn == 3;
+        std::string run(bytes.substr(at, p - at));
         size_t units = 0;
         bool bValid = true;
         bool bClosed = false;
@@ -81,6 +114,16 @@ size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out
                 bClosed = true;
                 break;
             }
+            // Without a marker a kanji-in inside a run cannot be told from a pair ("$B" is ぢ).
+            if (const size_t in = bKanji && m > 0 && bytes.substr(p, m) == marker
+                                      ? KanjiInLength(bytes.substr(p + m))
+                                      : 0) {
+                run.push_back('\x1b');
+                run.append(bytes.substr(p + m, in));
+                bSupplement = in == 3;
+                p += m + in;
+                continue;
+            }
             if (IsLineEnd(bytes[p])) break;
             const auto c = static_cast<unsigned char>(bytes[p]);
             if (bKana) {
@@ -88,15 +131,18 @@ size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out
                     bValid = false;
                     break;
                 }
-                ++p;
-            } else {
-                if (p + 1 >= n || !IsAssignedJisCode(static_cast<unsigned>(c) << 8 |
-                                                     static_cast<unsigned char>(bytes[p + 1]))) {
-                    bValid = false;
-                    break;
-                }
-                p += 2;
+                run.push_back(bytes[p++]);
+                ++units;
+                continue;
             }
+            const unsigned code =
+                p + 1 < n ? (static_cast<unsigned>(c) << 8 | static_cast<unsigned char>(bytes[p + 1])) : 0;
+            if (!(bSupplement ? IsAssignedSupplementCode(code) : IsAssignedJisCode(code))) {
+                bValid = false;
+                break;
+            }
+            run.append(bytes.substr(p, 2));
+            p += 2;
             ++units;
         }
         if (bKana && !bClosed) bValid = false;
@@ -105,7 +151,7 @@ size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out
             continue;
         }
         out.push_back('\x1b');
-        out.append(bytes.substr(at, p - at));
+        out.append(run);
         i = p;
         if (bClosed) {
             out.push_back('\x1b');

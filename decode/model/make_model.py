@@ -46,7 +46,8 @@ def class_of(cp):
         return C["LineEnd"]
     if cp in (0x20, 0x09):
         return C["Space"]
-    if cp < 0x20 or 0x7F <= cp < 0xA0:
+    if cp < 0x20 or 0x7F <= cp < 0xA0 or 0x200B <= cp <= 0x200F or 0x2028 <= cp <= 0x202E or 0x2060 <= cp <= 0x206F \
+            or cp == 0xFEFF:
         return C["Control"]
     if cp < 0x80:
         ch = chr(cp)
