@@ -54,15 +54,15 @@ std::optional<LineSteps> LineStepsOf(const CDecodeChain& chain) {
     if (chain.repair != EscRepair::None || chain.nReversals != 0 || chain.transfer == Transfer::Base64) {
         return std::nullopt;
     }
-    if (chain.charset != Charset::Cp932 && chain.charset != Charset::EucJp &&
-        chain.charset != Charset::Iso2022Jp)
+    if (chain.charset != CharsetKind::Cp932 && chain.charset != CharsetKind::EucJp &&
+        chain.charset != CharsetKind::Iso2022Jp)
         return std::nullopt;
     LineSteps steps;
     steps.decode = chain.transfer == Transfer::QuotedPrintable ? LineDecoding::QuotedPrintable
                    : chain.transfer == Transfer::Url           ? LineDecoding::Url
                                                                : LineDecoding::None;
-    steps.bJis = chain.charset == Charset::Iso2022Jp;
-    steps.bEuc = chain.charset == Charset::EucJp;
+    steps.bJis = chain.charset == CharsetKind::Iso2022Jp;
+    steps.bEuc = chain.charset == CharsetKind::EucJp;
     return steps;
 }
 
@@ -120,7 +120,7 @@ void CAutoDecode::WriteText(std::string_view utf8, bool bLfLines, const std::str
         return;
     }
     std::string sjis;
-    if (EncodeCharset(Charset::Cp932, utf8, sjis)) {
+    if (EncodeCharset(CharsetKind::Cp932, utf8, sjis)) {
         m_output.Write(sjis.data(), sjis.size());
         return;
     }
@@ -132,7 +132,7 @@ void CAutoDecode::WriteText(std::string_view utf8, bool bLfLines, const std::str
         const std::string_view ch = utf8.substr(start, at - start);
         std::string one;
         if (ch == "\n") ++line;
-        if (!EncodeCharset(Charset::Cp932, ch, one))
+        if (!EncodeCharset(CharsetKind::Cp932, ch, one))
             throw ConvError(name + ": line " + std::to_string(line) + ": '" + std::string(ch) +
                             "' has no code in Shift_JIS (code page 932); use --to=utf-8");
     }
@@ -171,7 +171,7 @@ void CAutoDecode::ConvertFile(int fd, const std::string& name, uint64_t size) {
         CByteBuffer converted;
         converter.Convert(copy.data(), sample.size(), bLfLines, true, converted);
         std::string text;
-        DecodeCharset(Charset::Cp932, {converted.Data(), converted.Size()}, text);
+        DecodeCharset(CharsetKind::Cp932, {converted.Data(), converted.Size()}, text);
         if (text == chosen.text) {
             m_pipeline.UseSteps(*steps);
             m_pipeline.ConvertFile(fd, name, size, input);

@@ -76,12 +76,12 @@ void DecodeUtf8WithHoles(std::string_view bytes, std::string& out) {
         // The rest of a character cut by a hole: its continuation bytes go with it.
         while (k < len && i + k < n && (p[i + k] & 0xC0) == 0x80)
             ++k;
-        DecodeCharset(Charset::Utf8, bytes.substr(from, i - from), out);
+        DecodeCharset(CharsetKind::Utf8, bytes.substr(from, i - from), out);
         AppendUtf8(0xFFFD, out);
         i += c == kHole ? 1 : k;
         from = i;
     }
-    DecodeCharset(Charset::Utf8, bytes.substr(from), out);
+    DecodeCharset(CharsetKind::Utf8, bytes.substr(from), out);
 }
 
 } // namespace
@@ -104,19 +104,21 @@ size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, st
 }
 
 bool UndoReversal(const Reversal& reversal, std::string_view text, std::string& out) {
-    std::string bytes;
-    if (!EncodeCharset(reversal.readAs, text, bytes, reversal.bLossy)) return false;
-    if (reversal.bLossy && reversal.original == Charset::Utf8) {
-        DecodeUtf8WithHoles(bytes, out);
-        return true;
-    }
-    const size_t at = out.size();
-    const size_t bad = DecodeCharset(reversal.original, bytes, out);
-    if (bad != 0 && !reversal.bLossy) {
+    // Code page 932 has two codes for some kanji; bytes that were not written there may hold the
+    // NEC-selected one, so that is tried when the usual one does not give valid bytes.
+    for (const bool bNecSelected : {false, true}) {
+        if (bNecSelected && reversal.readAs != CharsetKind::Cp932) break;
+        std::string bytes;
+        if (!EncodeCharset(reversal.readAs, text, bytes, reversal.bLossy, bNecSelected)) return false;
+        if (reversal.bLossy && reversal.original == CharsetKind::Utf8) {
+            DecodeUtf8WithHoles(bytes, out);
+            return true;
+        }
+        const size_t at = out.size();
+        if (DecodeCharset(reversal.original, bytes, out) == 0 || reversal.bLossy) return true;
         out.resize(at);
-        return false;
     }
-    return true;
+    return false;
 }
 
 std::optional<std::string> ApplyChain(const CDecodeChain& chain, std::string_view bytes, bool bLfLines) {

@@ -1,29 +1,30 @@
-// The charsets a decoding chain reads and writes, between bytes and UTF-8. Decoding never stops:
-// a byte that does not decode becomes U+FFFD and is counted. Encoding is exact or fails, so that
-// a mojibake reversal counts only when the bytes come back as they were.
+// The character sets as a decoding chain uses them: decoding that counts what did not decode, and
+// encoding that is exact or fails, so that a mojibake reversal counts only when the bytes come back
+// as they were.
 #pragma once
+
+#include "Charset.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-enum class Charset { Iso2022Jp, Cp932, EucJp, Utf8, Utf16Le, Utf16Be, Latin1, Windows1252 };
-
 // The charset's name in a chain ("cp932", "iso-2022-jp", ...).
-std::string_view CharsetName(Charset charset) noexcept;
+std::string_view ChainCharsetName(CharsetKind charset) noexcept;
 
 // Appends the UTF-8 text of `bytes` read as `charset` to out; returns how many bytes did not decode
-// (each shown as U+FFFD). ISO-2022-JP is read line by line: every line end goes back to ASCII. A
-// byte-order mark that begins UTF-16 or UTF-8 input is dropped.
-size_t DecodeCharset(Charset charset, std::string_view bytes, std::string& out);
+// (each shown as U+FFFD). A byte-order mark that begins UTF-8 or UTF-16 is dropped.
+size_t DecodeCharset(CharsetKind charset, std::string_view bytes, std::string& out);
 
-// Appends the bytes of UTF-8 `text` written in `charset` (not ISO-2022-JP or UTF-16) to out. Returns
-// false when a character has no code there. With bHoles, U+FFFD stands for bytes lost earlier: it
-// is written as the byte 0xFF, which no charset here decodes, and is not a failure.
-bool EncodeCharset(Charset charset, std::string_view text, std::string& out, bool bHoles = false);
+// Appends the bytes of UTF-8 `text` written in `charset` (code page 932, EUC-JP, ISO-8859-1,
+// windows-1252 or UTF-8) to out. Returns false when a character has no code there. With bHoles,
+// U+FFFD stands for bytes lost earlier: it is written as the byte 0xFF, which none of them decodes.
+// With bNecSelected, code page 932 takes the NEC-selected IBM codes (0xED, 0xEE) where it has them.
+bool EncodeCharset(CharsetKind charset, std::string_view text, std::string& out, bool bHoles = false,
+                   bool bNecSelected = false);
 
-// Reads one UTF-8 character at text[at], moving at past it; an invalid byte gives U+FFFD and moves
-// by one.
+// Reads one UTF-8 character at text[at], moving at past it; a byte that starts no character gives
+// U+FFFD and moves by one.
 char32_t NextCodePoint(std::string_view text, size_t& at) noexcept;
 
 // Appends a code point in UTF-8.

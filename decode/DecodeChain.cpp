@@ -9,33 +9,33 @@ constexpr std::array<std::pair<Transfer, std::string_view>, 3> kTransfers = {
     {{Transfer::QuotedPrintable, "qp"}, {Transfer::Base64, "base64"}, {Transfer::Url, "url"}}};
 constexpr std::array<std::pair<EscRepair, std::string_view>, 3> kRepairs = {
     {{EscRepair::Lost, "esc-lost"}, {EscRepair::QuestionMark, "esc-qmark"}, {EscRepair::Caret, "esc-caret"}}};
-constexpr std::array<Charset, 8> kCharsets = {Charset::Iso2022Jp, Charset::Cp932,      Charset::EucJp,
-                                              Charset::Utf8,      Charset::Utf16Le,    Charset::Utf16Be,
-                                              Charset::Latin1,    Charset::Windows1252};
+constexpr std::array<CharsetKind, 8> kCharsets = {
+    CharsetKind::Iso2022Jp, CharsetKind::Cp932,   CharsetKind::EucJp,  CharsetKind::Utf8,
+    CharsetKind::Utf16Le,   CharsetKind::Utf16Be, CharsetKind::Latin1, CharsetKind::Windows1252};
 
-std::optional<Charset> CharsetNamed(std::string_view name) {
-    for (const Charset c : kCharsets)
-        if (CharsetName(c) == name) return c;
+std::optional<CharsetKind> CharsetNamed(std::string_view name) {
+    for (const CharsetKind c : kCharsets)
+        if (ChainCharsetName(c) == name) return c;
     return std::nullopt;
 }
 
-std::string_view CharsetWords(Charset charset) {
+std::string_view CharsetWords(CharsetKind charset) {
     switch (charset) {
-    case Charset::Iso2022Jp:
+    case CharsetKind::Iso2022Jp:
         return "JIS";
-    case Charset::Cp932:
+    case CharsetKind::Cp932:
         return "Shift_JIS";
-    case Charset::EucJp:
+    case CharsetKind::EucJp:
         return "EUC";
-    case Charset::Utf8:
+    case CharsetKind::Utf8:
         return "UTF-8";
-    case Charset::Utf16Le:
+    case CharsetKind::Utf16Le:
         return "UTF-16LE";
-    case Charset::Utf16Be:
+    case CharsetKind::Utf16Be:
         return "UTF-16BE";
-    case Charset::Latin1:
+    case CharsetKind::Latin1:
         return "ISO-8859-1";
-    case Charset::Windows1252:
+    case CharsetKind::Windows1252:
         return "Windows-1252";
     }
     return "";
@@ -68,11 +68,11 @@ std::string CDecodeChain::Name() const {
         if (t == transfer) add(n);
     for (const auto& [r, n] : kRepairs)
         if (r == repair) add(n);
-    add(CharsetName(charset));
+    add(ChainCharsetName(charset));
     for (int i = 0; i < nReversals; ++i) {
-        add(CharsetName(reversals[i].original));
+        add(ChainCharsetName(reversals[i].original));
         name += '>';
-        name += CharsetName(reversals[i].readAs);
+        name += ChainCharsetName(reversals[i].readAs);
         if (reversals[i].bLossy) name += '~';
     }
     return name;
@@ -150,7 +150,7 @@ std::optional<CDecodeChain> CDecodeChain::Parse(std::string_view name) {
         bCharset = true;
     }
     if (!bCharset) return std::nullopt;
-    if (chain.repair != EscRepair::None && chain.charset != Charset::Iso2022Jp) return std::nullopt;
+    if (chain.repair != EscRepair::None && chain.charset != CharsetKind::Iso2022Jp) return std::nullopt;
     return chain;
 }
 

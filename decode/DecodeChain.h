@@ -18,8 +18,8 @@ enum class Transfer { None, QuotedPrintable, Base64, Url };
 enum class EscRepair { None, Lost, QuestionMark, Caret };
 
 struct Reversal {
-    Charset original; // what the text was written in
-    Charset readAs;   // what its bytes were read as
+    CharsetKind original; // what the text was written in
+    CharsetKind readAs;   // what its bytes were read as
     bool bLossy = false;
     bool operator==(const Reversal&) const = default;
 };
@@ -27,7 +27,7 @@ struct Reversal {
 struct CDecodeChain {
     Transfer transfer = Transfer::None;
     EscRepair repair = EscRepair::None;
-    Charset charset = Charset::Utf8;
+    CharsetKind charset = CharsetKind::Utf8;
     Reversal reversals[2] = {};
     int nReversals = 0;
 

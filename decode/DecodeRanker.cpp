@@ -25,13 +25,13 @@ constexpr double kInvalidPenalty = -8.0; // each byte that did not decode
 constexpr double kControlPenalty = -4.0; // each control character in the text
 
 constexpr std::array<Reversal, 7> kReversals = {{
-    {Charset::Utf8, Charset::Cp932},
-    {Charset::Cp932, Charset::Windows1252},
-    {Charset::Cp932, Charset::Latin1},
-    {Charset::Utf8, Charset::Windows1252},
-    {Charset::Utf8, Charset::Latin1},
-    {Charset::EucJp, Charset::Cp932},
-    {Charset::Cp932, Charset::EucJp},
+    {CharsetKind::Utf8, CharsetKind::Cp932},
+    {CharsetKind::Cp932, CharsetKind::Windows1252},
+    {CharsetKind::Cp932, CharsetKind::Latin1},
+    {CharsetKind::Utf8, CharsetKind::Windows1252},
+    {CharsetKind::Utf8, CharsetKind::Latin1},
+    {CharsetKind::EucJp, CharsetKind::Cp932},
+    {CharsetKind::Cp932, CharsetKind::EucJp},
 }};
 
 bool IsHex(char c) {
@@ -194,23 +194,24 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
         const bool bBomBe = bytesOut.starts_with("\xFE\xFF");
         const bool bInTransfer =
             transfer != Transfer::None && bytesOut.size() % 2 == 0 && bytesOut.size() >= 2;
-        for (const Charset charset : {Charset::Utf8, Charset::Cp932, Charset::EucJp, Charset::Iso2022Jp,
-                                      Charset::Utf16Le, Charset::Utf16Be}) {
+        for (const CharsetKind charset :
+             {CharsetKind::Utf8, CharsetKind::Cp932, CharsetKind::EucJp, CharsetKind::Iso2022Jp,
+              CharsetKind::Utf16Le, CharsetKind::Utf16Be}) {
             double p = prior;
             switch (charset) {
-            case Charset::Cp932:
+            case CharsetKind::Cp932:
                 if (!bNonAscii) continue;
                 break;
-            case Charset::EucJp:
+            case CharsetKind::EucJp:
                 if (!bNonAscii) continue;
                 p += kEucPrior;
                 break;
-            case Charset::Iso2022Jp:
+            case CharsetKind::Iso2022Jp:
                 if (!bEsc) continue;
                 break;
-            case Charset::Utf16Le:
-            case Charset::Utf16Be:
-                if (charset == Charset::Utf16Le ? bBomLe : bBomBe) break;
+            case CharsetKind::Utf16Le:
+            case CharsetKind::Utf16Be:
+                if (charset == CharsetKind::Utf16Le ? bBomLe : bBomBe) break;
                 if (!bInTransfer || bBomLe || bBomBe) continue;
                 p += kUtf16NoBomPrior;
                 break;
@@ -234,9 +235,9 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
                 CDecodeChain chain;
                 chain.transfer = transfer;
                 chain.repair = repair;
-                chain.charset = Charset::Iso2022Jp;
+                chain.charset = CharsetKind::Iso2022Jp;
                 std::string text;
-                DecodeCharset(Charset::Iso2022Jp, restored, text);
+                DecodeCharset(CharsetKind::Iso2022Jp, restored, text);
                 set.Add(chain, std::move(text), prior + kRepairPrior[static_cast<int>(repair)]);
             }
         }

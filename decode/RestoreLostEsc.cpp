@@ -1,30 +1,13 @@
 #include "RestoreLostEsc.h"
 
-#include "JisToSjis.h"
-
-#include <bitset>
+#include "JisTables.h"
 
 namespace {
 
-// Which of the 94 x 94 codes decode in code page 932 (private-use rows excluded), made once.
-const std::bitset<94 * 94>& AssignedCodes() {
-    static const std::bitset<94 * 94> codes = [] {
-        std::bitset<94 * 94> set;
-        for (unsigned row = 0; row < 94; ++row) {
-            for (unsigned cell = 0; cell < 94; ++cell) {
-                const unsigned sjis = tolva::JisToSjis((row + 0x21) << 8 | (cell + 0x21));
-                const char bytes[2] = {static_cast<char>(sjis >> 8), static_cast<char>(sjis & 0xFF)};
-                std::string text;
-                if (DecodeCharset(Charset::Cp932, {bytes, 2}, text) != 0) continue;
-                size_t at = 0;
-                const char32_t cp = NextCodePoint(text, at);
-                if (at != text.size() || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
-                set.set(row * 94 + cell);
-            }
-        }
-        return set;
-    }();
-    return codes;
+bool IsAssignedSupplementCode(unsigned code) noexcept {
+    const unsigned row = code >> 8, cell = code & 0xFF;
+    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return false;
+    return CJisTables::Get().FromJis0212(row, cell) != 0;
 }
 
 std::string_view MarkerOf(EscRepair repair) {
@@ -46,29 +29,6 @@ bool IsShiftOut(std::string_view rest) {
     return rest.starts_with("(B") || rest.starts_with("(J");
 }
 
-// The same for JIS X 0212 (ESC "$(D"), read through EUC-JP.
-const std::bitset<94 * 94>& AssignedSupplementCodes() {
-    static const std::bitset<94 * 94> codes = [] {
-        std::bitset<94 * 94> set;
-        for (unsigned row = 0; row < 94; ++row) {
-            for (unsigned cell = 0; cell < 94; ++cell) {
-                const char bytes[3] = {static_cast<char>(0x8F), static_cast<char>(row + 0xA1),
-                                       static_cast<char>(cell + 0xA1)};
-                std::string text;
-                if (DecodeCharset(Charset::EucJp, {bytes, 3}, text) == 0) set.set(row * 94 + cell);
-            }
-        }
-        return set;
-    }();
-    return codes;
-}
-
-bool IsAssignedSupplementCode(unsigned code) noexcept {
-    const unsigned row = code >> 8, cell = code & 0xFF;
-    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return false;
-    return AssignedSupplementCodes().test((row - 0x21) * 94 + (cell - 0x21));
-}
-
 // The length of the kanji-in that rest starts with ("$B", "$@", "$(D"), or 0.
 size_t KanjiInLength(std::string_view rest) {
     if (rest.starts_with("$B") || rest.starts_with("$@")) return 2;
@@ -81,7 +41,7 @@ size_t KanjiInLength(std::string_view rest) {
 bool IsAssignedJisCode(unsigned code) noexcept {
     const unsigned row = code >> 8, cell = code & 0xFF;
     if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return false;
-    return AssignedCodes().test((row - 0x21) * 94 + (cell - 0x21));
+    return CJisTables::Get().FromJis0208(row, cell) != 0;
 }
 
 size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out) {
@@ -114,10 +74,23 @@ size_t RestoreLostEsc(std::string_view bytes, EscRepair repair, std::string& out
                 bClosed = true;
                 break;
             }
-            // Without a marker a kanji-in inside a run cannot be told from a pair ("$B" is ぢ).
-            if (const size_t in = bKanji && m > 0 && bytes.substr(p, m) == marker
-                                      ? KanjiInLength(bytes.substr(p + m))
-                                      : 0) {
+            // A kanji-in inside a run switches between JIS X 0208 and JIS X 0212. Without a marker it
+            // could be a pair ("$B" is ぢ, "$(" is ぇ): it switches only to a set in which the bytes
+            // after it are a code, and back only where they are none in the set it leaves.
+            size_t in = bKanji && bytes.substr(p, m) == marker ? KanjiInLength(bytes.substr(p + m)) : 0;
+            if (in > 0 && m == 0) {
+                const auto codeAt = [&](size_t q) {
+                    return q + 1 < n ? (static_cast<unsigned>(static_cast<unsigned char>(bytes[q])) << 8 |
+                                        static_cast<unsigned char>(bytes[q + 1]))
+                                     : 0u;
+                };
+                const bool bToSupplement = in == 3;
+                if (bToSupplement == bSupplement ||
+                    (bToSupplement && !IsAssignedSupplementCode(codeAt(p + 3))) ||
+                    (!bToSupplement && IsAssignedSupplementCode(codeAt(p))))
+                    in = 0;
+            }
+            if (in > 0) {
                 run.push_back('\x1b');
                 run.append(bytes.substr(p + m, in));
                 bSupplement = in == 3;
