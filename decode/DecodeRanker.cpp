@@ -17,12 +17,12 @@ constexpr double kTransferPrior = -3.0;      // qp, base64, url
 constexpr double kNonCanonicalEscape = -2.5; // an escape no encoder writes (=41 for "A")
 constexpr double kRawUnsafe = -1.5;          // a "$" or "<" that a URL encoder would have escaped
 constexpr double kRepairPrior[] = {0, -3.0, -4.0, -4.0};
-constexpr double kEucPrior = -1.0; // rarer than code page 932 and UTF-8 today
 constexpr double kUtf16NoBomPrior = -2.0;
-constexpr double kReversalPrior = -4.0;  // each mojibake layer
-constexpr double kLossyPrior = -4.0;     // bytes lost on the way
-constexpr double kInvalidPenalty = -8.0; // each byte that did not decode
-constexpr double kControlPenalty = -4.0; // each control character in the text
+constexpr double kReversalPrior = -4.0;     // each mojibake layer
+constexpr double kLossyPrior = -4.0;        // bytes lost on the way
+constexpr double kInvalidPenalty = -8.0;    // each byte that did not decode
+constexpr double kControlPenalty = -4.0;    // each control character in the text
+constexpr double kPrivateUsePenalty = -6.0; // each private-use character: mojibake more often than not
 
 constexpr std::array<Reversal, 7> kReversals = {{
     {CharsetKind::Utf8, CharsetKind::Cp932},
@@ -114,7 +114,8 @@ public:
         CDecodeCandidate c;
         c.chain = chain;
         c.logScore = stats.logP + prior + kInvalidPenalty * static_cast<double>(stats.nInvalid) +
-                     kControlPenalty * static_cast<double>(stats.nControls);
+                     kControlPenalty * static_cast<double>(stats.nControls) +
+                     kPrivateUsePenalty * static_cast<double>(stats.nPrivateUse);
         c.text = std::move(text);
         m_out.push_back(std::move(c));
     }
@@ -204,7 +205,6 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
                 break;
             case CharsetKind::EucJp:
                 if (!bNonAscii) continue;
-                p += kEucPrior;
                 break;
             case CharsetKind::Iso2022Jp:
                 if (!bEsc) continue;

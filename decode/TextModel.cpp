@@ -76,6 +76,7 @@ TextStats ScoreText(std::string_view utf8) {
         if (cp >= 0x80) ++stats.nNonAscii;
         if (cls == kInvalid) ++stats.nInvalid;
         if (cls == kControl) ++stats.nControls;
+        if (cls == kPrivateUse) ++stats.nPrivateUse;
     }
     stats.logP = logP;
     return stats;

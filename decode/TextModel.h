@@ -9,11 +9,12 @@
 #include <string_view>
 
 struct TextStats {
-    double logP = 0;      // natural log of the text's probability
-    size_t nChars = 0;    // characters
-    size_t nInvalid = 0;  // U+FFFD
-    size_t nControls = 0; // control characters other than tab, CR, LF (and ESC)
-    size_t nNonAscii = 0; // characters above U+007F
+    double logP = 0;        // natural log of the text's probability
+    size_t nChars = 0;      // characters
+    size_t nInvalid = 0;    // U+FFFD
+    size_t nControls = 0;   // control characters other than tab, CR and LF
+    size_t nPrivateUse = 0; // private-use characters (code page 932's user-defined rows)
+    size_t nNonAscii = 0;   // characters above U+007F
 };
 
 // Scores UTF-8 text (an invalid byte counts as U+FFFD).
