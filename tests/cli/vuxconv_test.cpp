@@ -408,7 +408,7 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {
         {"bad decoding",
          {"--decode=base64"},
          2,
-         "vuxconv: --decode takes qp, url or none, not 'base64'",
+         "vuxconv: --decode takes qp, url, none or auto, not 'base64'",
          true},
         {"bad encoding", {"--to=euc"}, 2, "vuxconv: --to takes sjis or utf-8, not 'euc'", true},
         {"bad encoding as the next argument",
@@ -509,3 +509,141 @@ TEST_F(Vuxconv, ProgressOnlyForLargeFilesOnATerminal) {
 }
 
 } // namespace
+
+namespace {
+
+// One line of --candidates: RANK, SCORE, CHAIN, PREVIEW.
+struct CandidateLine {
+    std::string rank, score, chain, preview;
+};
+
+std::vector<CandidateLine> CandidateLines(const std::string& out) {
+    std::vector<CandidateLine> lines;
+    size_t at = 0;
+    while (at < out.size()) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end - at);
+        at = end == std::string::npos ? out.size() : end + 1;
+        CandidateLine c;
+        size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1), t3 = line.find('\t', t2 + 1);
+        if (t3 == std::string::npos || line.find('\t', t3 + 1) != std::string::npos) return {};
+        c.rank = line.substr(0, t1);
+        c.score = line.substr(t1 + 1, t2 - t1 - 1);
+        c.chain = line.substr(t2 + 1, t3 - t2 - 1);
+        c.preview = line.substr(t3 + 1);
+        lines.push_back(c);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(Vuxconv, DecodeAutoAppliesTheBestChain) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"Quoted-printable with JIS inside", {}, "=1B$B$3$s$K$A$O=1B(B\r\n", "こんにちは\r\n"},
+        {"Base64 UTF-8, as Shift_JIS", {"--to=sjis"}, "44GT44KT44Gr44Gh44Gv", kKonnichiwa},
+        {"bare-LF lines: soft breaks join, LF comes out", {}, "=E3=81=93=\n=E3=82=93\nok\n", "こん\nok\n"},
+        {"UTF-8 read as code page 932, undone", {}, "縺薙ｓ縺ｫ縺｡縺ｯ\n", "こんにちは\n"},
+        {"JIS that lost its ESC bytes", {}, "> $B$3$s$K$A$O(B\r\n", "> こんにちは\r\n"},
+        {"clean text stays as it is", {}, "Café au lait, $Book (B)\n", "Café au lait, $Book (B)\n"},
+        {"--original writes the bytes", {"--original"}, "44GT44KT", "44GT44KT"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--decode=auto"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Run(args, c.in);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+TEST_F(Vuxconv, DecodeAutoNamesWhatShiftJisCannotHold) {
+    // Base64 of the UTF-8 text "a\n한".
+    const Result r = Run({"--decode=auto", "--to=sjis"}, "YQrtlZw=");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("한"), std::string::npos) << r.err;
+}
+
+TEST_F(Vuxconv, CandidatesListTheRanking) {
+    const Result r = Run({"--candidates"}, "=1B$B$3$s$K$A$O=1B(B\t\\\r\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<CandidateLine> lines = CandidateLines(r.out);
+    ASSERT_GE(lines.size(), 2u) << r.out;
+    EXPECT_LE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].chain, "qp+iso-2022-jp");
+    EXPECT_EQ(lines[0].preview, "こんにちは\\t\\\\\\r\\n");
+    double last = 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rank, std::to_string(i + 1));
+        ASSERT_EQ(lines[i].score.size(), 5u) << lines[i].score; // 0 to 1, three decimals
+        const double score = std::stod(lines[i].score);
+        EXPECT_LE(score, last);
+        last = score;
+        EXPECT_EQ(lines[i].preview.find('\x1b'), std::string::npos);
+    }
+    // A preview holds 60 characters at most; N limits the list.
+    const Result longer = Run({"--candidates=1"}, std::string(100, 'x'));
+    const std::vector<CandidateLine> one = CandidateLines(longer.out);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].preview, std::string(60, 'x'));
+}
+
+TEST_F(Vuxconv, PickExplainAndUndecided) {
+    const std::string in = "=1B$B$3$s$K$A$O=1B(B";
+    const std::vector<CandidateLine> lines = CandidateLines(Run({"--candidates"}, in).out);
+    ASSERT_GE(lines.size(), 2u);
+    Result r = Run({"--pick=2", "--explain"}, in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "vuxconv: standard input: " + lines[1].chain + "\n");
+    EXPECT_EQ(r.out.substr(0, 3), lines[1].preview.substr(0, 3));
+    r = Run({"--pick=99"}, in);
+    EXPECT_EQ(r.status, 1);
+    // 0xC3 0xA9: é in UTF-8, ﾃｩ in code page 932. The first is applied and the doubt reported.
+    r = Run({"--decode=auto"}, "\xC3\xA9");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("undecided"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out == "é" || r.out == "ﾃｩ") << r.out;
+}
+
+TEST_F(Vuxconv, DecodeAutoRefusesWhatDoesNotGoWithIt) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--decode=auto", "--jis"},
+                                                 {"--decode=auto", "--no-jis"},
+                                                 {"--euc", "--decode=auto"},
+                                                 {"--decode=auto", "--restore-esc"},
+                                                 {"--decode=qp", "--candidates"},
+                                                 {"--candidates=0"},
+                                                 {"--pick=x"},
+                                                 {"--explain", "--decode=url"}}) {
+        const Result r = Run(args, "x");
+        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// A large input is ranked on its start and streamed like the explicit options: the same bytes.
+TEST_F(Vuxconv, DecodeAutoOnLargeInputMatchesTheExplicitOptions) {
+    std::string qp, euc;
+    for (int i = 0; i < 20000; ++i) {
+        qp += "=1B$B$3$s$K$A$O!\"4A;z=1B(B line " + std::to_string(i) + " a=3Db\r\n";
+        euc += "\xA4\xB3\xA4\xF3\xA4\xCB\xA4\xC1\xA4\xCF\xB4\xC1\xBB\xFA line " + std::to_string(i) + "\r\n";
+    }
+    WriteFile(Path("qp.txt"), qp);
+    WriteFile(Path("euc.txt"), euc);
+    const Result autoQp = Run({"--decode=auto", "--explain", Path("qp.txt")});
+    const Result explicitQp = Run({Path("qp.txt")});
+    EXPECT_EQ(autoQp.err, "vuxconv: " + Path("qp.txt") + ": qp+iso-2022-jp\n");
+    EXPECT_TRUE(autoQp.out == explicitQp.out);
+    const Result autoEuc = Run({"--decode=auto", "--to=sjis", Path("euc.txt")});
+    const Result explicitEuc = Run({"--decode=none", "--no-jis", "--euc", "--to=sjis", Path("euc.txt")});
+    EXPECT_EQ(autoEuc.status, 0);
+    EXPECT_TRUE(autoEuc.out == explicitEuc.out);
+    EXPECT_GT(autoEuc.out.size(), 100000u);
+}
