@@ -5,7 +5,7 @@ Two sets: "tuning" from the texts in decode/model/texts (what the model was made
 "heldout" from others' texts read at generation time from the external data folder (never copied
 into the repository): CPython's codec test texts, libiconv's snippets, encoding.js's texts and the
 Japanese text parts of the real mails. Snippets are cut at character boundaries and encoded through
-each chain; a snippet goes into the bucket of the largest size its encoded form fits (8, 16, 32, 64,
+each chain (a snippet for a mangled chain holds at least one character beyond ASCII); a snippet goes into the bucket of the largest size its encoded form fits (8, 16, 32, 64,
 256, 4096 bytes), taking the longest snippet that fits and is more than half of it. Clean-text cases
 (the text as UTF-8, or as code page 932) are scored for false repairs. A case whose bytes some other
 reading gives as another text of the sources (ﾃｩ as code page 932, é as UTF-8) is marked ambiguous
@@ -221,6 +221,21 @@ def pool_texts_heldout(ext):
     return texts
 
 
+def without_repeated_lines(texts):
+    """The texts with every line that an earlier text (or line) already had left out: the sources
+    share lines (libiconv's snippets repeat each other), which would otherwise count twice."""
+    seen, out = set(), []
+    for text in texts:
+        lines = []
+        for line in text.replace("\r\n", "\n").split("\n"):
+            if line.strip() and line in seen:
+                continue
+            seen.add(line)
+            lines.append(line)
+        out.append("\n".join(lines))
+    return out
+
+
 def crlf(text):
     return "\r\n".join(text.replace("\r\n", "\n").split("\n"))
 
@@ -260,6 +275,9 @@ def make_cases(set_name, texts, per_bucket, rnd, out, sources):
                 s, b = best
                 if s[0] in "\r\n" or s.endswith("\r"):
                     continue
+                # A mangled case holds some Japanese: ASCII alone is not what is being named.
+                if kind == "mangled" and all(ord(ch) < 0x80 for ch in s):
+                    continue
                 if chain.endswith("(quoted)"):
                     s = quote(s)
                 made += 1
@@ -295,7 +313,7 @@ def main():
     rnd = random.Random(args.seed)
     cases = []
     tuning = pool_texts_tuning()
-    heldout = pool_texts_heldout(args.external)
+    heldout = without_repeated_lines(pool_texts_heldout(args.external))
     make_cases("tuning", tuning, args.per_bucket, rnd, cases, None)
     make_cases("heldout", heldout, args.per_bucket, rnd, cases, None)
     pools = [crlf(t) for t in tuning + heldout]

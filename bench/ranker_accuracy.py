@@ -2,24 +2,25 @@
 """The ranker's accuracy against its peers, in one run over the same labelled cases.
 
 Makes the cases with make_ranker_cases.py (or reads --cases FILE), then for every case runs
-`vuxconv --decode=auto`, `--pick=2` and `--pick=3`, and the peers that Debian ships:
-`nkf --guess`, `uchardet` and Python's `chardet`. A peer's charset guess counts as exact when
+`vuxconv --decode=auto` (and `--pick=2`, `--pick=3` where the first is not the true text), and the
+peers that Debian ships: `nkf --guess` and `uchardet` (many files a run) and Python's `chardet`. A peer's charset guess counts as exact when
 decoding the bytes with it gives the true text; vuxconv's when its output is the true text, and
 an "undecided" on standard error is a miss for top-1. Prints, per set and bucket of encoded
 length: top-1, top-3 and undecided for vuxconv, top-1 of each peer, false repairs on the
-clean-text cases, and the cost per byte (wall time of all the tool's runs over all the bytes,
-process starts included; vuxconv's ranking alone, in one process, beside it).
+clean-text cases, and the cost per byte: vuxconv's ranking and chardet's detection in one process
+each, over all the bytes; nkf and uchardet (run on 250 files at a time) and vuxconv run once per
+case, process starts included, given for scale.
 
   bench/ranker_accuracy.py BUILD_DIR [--external DIR] [--per-bucket N] [--jobs N]
 """
 import argparse
 import concurrent.futures
 import os
+import resource
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -60,14 +61,14 @@ def find_chardet_python():
 CHARDET_SCRIPT = r"""
 import sys, chardet, time
 data = sys.stdin.buffer.read().split(b"\n")
-start = time.perf_counter()
+start = time.process_time()
 for line in data:
     if line:
         r = chardet.detect(bytes.fromhex(line.decode()))
         print(r["encoding"] or "")
     else:
         print("-")
-print("TIME", time.perf_counter() - start)
+print("TIME", time.process_time() - start)
 """
 
 
@@ -107,35 +108,56 @@ def main():
 
     times = {}
 
+    def child_cpu():
+        r = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return r.ru_utime + r.ru_stime
+
     def run_all(tool, make_cmd):
-        start = time.perf_counter()
+        start = child_cpu()
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as ex:
             results = list(ex.map(lambda c: run(make_cmd(c)), cases))
-        times[tool] = (time.perf_counter() - start) * args.jobs
+        times[tool] = child_cpu() - start
         return results
 
     auto = run_all("vuxconv", lambda c: [vuxconv, "--decode=auto", c["file"]])
-    pick2 = run_all("pick2", lambda c: [vuxconv, "--pick=2", c["file"]])
-    pick3 = run_all("pick3", lambda c: [vuxconv, "--pick=3", c["file"]])
+    # The runner-up and the third are only needed where the first is not the text.
+    missed = [i for i, c in enumerate(cases)
+              if auto[i][1].decode("utf-8", "replace") != c["text"] or b"undecided" in auto[i][2]]
+    picks = {}
+    for k in (2, 3):
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as ex:
+            for i, r in zip(missed, ex.map(lambda i: run([vuxconv, "--pick=%d" % k, cases[i]["file"]]), missed)):
+                picks[(i, k)] = r
+
+    def batch_guesses(tool, cmd):
+        """Runs a peer on many files at once ("FILE: GUESS" lines back)."""
+        guesses = {}
+        chunks = [cases[i:i + 250] for i in range(0, len(cases), 250)]
+        start = child_cpu()
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as ex:
+            for out in ex.map(lambda chunk: run(cmd + [c["file"] for c in chunk])[1], chunks):
+                for line in out.decode(errors="replace").splitlines():
+                    name, _, guess = line.rpartition(": ")
+                    guesses[name] = guess.split("(")[0].strip()
+        times[tool] = child_cpu() - start
+        return [guesses.get(c["file"], "") for c in cases]
+
     peers = {}
     if shutil.which("nkf"):
-        peers["nkf --guess"] = [r[1].decode(errors="replace").split("(")[0].strip()
-                                for r in run_all("nkf --guess", lambda c: ["nkf", "--guess", c["file"]])]
+        peers["nkf --guess"] = batch_guesses("nkf --guess", ["nkf", "--guess"])
     if shutil.which("uchardet"):
-        peers["uchardet"] = [r[1].decode(errors="replace").strip()
-                             for r in run_all("uchardet", lambda c: ["uchardet", c["file"]])]
+        peers["uchardet"] = batch_guesses("uchardet", ["uchardet"])
     py = find_chardet_python()
     if py:
-        start = time.perf_counter()
         out = subprocess.run([py, "-c", CHARDET_SCRIPT], input="\n".join(c["data"].hex() for c in cases).encode(),
                              capture_output=True, check=True).stdout.decode().splitlines()
         times["chardet"] = float(out[-1].split()[1])
-        del start
         peers["chardet"] = out[:len(cases)]
     # vuxconv's ranking alone, in one process.
     feed = "".join("%d\t%s\t%s\n" % (i, c["data"].hex(), c["text"].encode().hex()) for i, c in enumerate(cases))
-    ranked = subprocess.run([rank_cases], input=feed.encode(), capture_output=True, check=True).stdout.decode()
-    rank_ns = sum(int(l.split("\t")[4]) for l in ranked.splitlines())
+    start = child_cpu()
+    subprocess.run([rank_cases], input=feed.encode(), capture_output=True, check=True)
+    rank_ns = (child_cpu() - start) * 1e9
     shutil.rmtree(tmp)
 
     total_bytes = sum(len(c["data"]) for c in cases)
@@ -150,7 +172,8 @@ def main():
         r = rows.setdefault(key, dict(n=0, top1=0, top3=0, und=0, clean=0, false=dict.fromkeys(tools, 0),
                                       peer=dict.fromkeys(peers, 0), answered=dict.fromkeys(peers, 0)))
         r["n"] += 1
-        ok = [x[0] == 0 and x[1].decode("utf-8", "replace") == c["text"] for x in (auto[i], pick2[i], pick3[i])]
+        ok = [x[0] == 0 and x[1].decode("utf-8", "replace") == c["text"]
+              for x in (auto[i], picks.get((i, 2), (1, b"", b"")), picks.get((i, 3), (1, b"", b"")))]
         undecided = b"undecided" in auto[i][2]
         if ok[0] and not undecided:
             r["top1"] += 1
@@ -188,11 +211,12 @@ def main():
         cells[-1] = ", ".join(str(r["false"][t]) for t in tools) + " of %d" % r["clean"]
         print("| " + " | ".join(cells) + " |")
     print()
-    print("cost per input byte, %d cases, %d bytes (process starts included):" % (len(cases), total_bytes))
+    print("CPU time per input byte, %d cases, %d bytes:" % (len(cases), total_bytes))
     for t in ["vuxconv"] + list(peers):
         if t in times:
-            print("  %-12s %8.1f us/byte" % (t, times[t] * 1e6 / total_bytes))
-    print("  %-12s %8.1f us/byte (ranking alone, one process)" % ("vuxconv", rank_ns / 1e3 / total_bytes))
+            how = "one process" if t == "chardet" else "a process per case" if t == "vuxconv" else "250 files a process"
+            print("  %-12s %8.2f us/byte (%s)" % (t, times[t] * 1e6 / total_bytes, how))
+    print("  %-12s %8.2f us/byte (ranking alone, one process)" % ("vuxconv", rank_ns / 1e3 / total_bytes))
 
 
 if __name__ == "__main__":

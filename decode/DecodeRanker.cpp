@@ -120,10 +120,12 @@ public:
         m_out.push_back(std::move(c));
     }
 
-    // Mojibake reversals of a decoded text, up to two layers.
-    void AddReversals(const CDecodeChain& base, const std::string& text, double prior, int depth) {
+    // Mojibake reversals of a decoded text, up to two layers. A lossy one starts only from text
+    // whose bytes all decoded: its U+FFFD were lost on the way, not made by this decoding.
+    void AddReversals(const CDecodeChain& base, const std::string& text, double prior, int depth,
+                      bool bDecoded) {
         if (depth >= 2 || !HasNonAscii(text)) return;
-        const bool bHoles = text.find("\xEF\xBF\xBD") != std::string::npos;
+        const bool bHoles = bDecoded && text.find("\xEF\xBF\xBD") != std::string::npos;
         for (const Reversal& r : kReversals) {
             // Written in the charset it was just read as: that is the same as reading it directly.
             if (depth == 0 && r.readAs == base.charset) continue;
@@ -138,7 +140,7 @@ public:
                 CDecodeChain chain = base;
                 chain.reversals[chain.nReversals++] = step;
                 const double p = prior + kReversalPrior + (step.bLossy ? kLossyPrior : 0);
-                AddReversals(chain, undone, p, depth + 1);
+                AddReversals(chain, undone, p, depth + 1, bDecoded);
                 Add(chain, std::move(undone), p);
             }
         }
@@ -222,8 +224,8 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
             chain.transfer = transfer;
             chain.charset = charset;
             std::string text;
-            DecodeCharset(charset, bytesOut, text);
-            set.AddReversals(chain, text, p, 0);
+            const bool bDecoded = DecodeCharset(charset, bytesOut, text) == 0;
+            set.AddReversals(chain, text, p, 0, bDecoded);
             set.Add(chain, std::move(text), p);
         }
         // JIS whose ESC bytes were lost or shown as something else.

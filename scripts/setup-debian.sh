@@ -9,6 +9,7 @@ packages=(
   libx11-dev                                              # the keyboard lock indicators (XKB)
   xvfb xclip xdotool x11-apps imagemagick xauth           # the real-desktop checks
   nkf qprint valgrind python3                             # benchmark peers and instruction counts
+  uchardet python3-chardet                                # the ranker benchmark's peers
 )
 missing=()
 for p in "${packages[@]}"; do

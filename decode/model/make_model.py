@@ -95,6 +95,20 @@ def class_of(cp):
     return C["Rare"]
 
 
+def half_width_katakana():
+    """Full-width katakana and its half-width form (voiced ones as two characters)."""
+    table = {}
+    for cp in range(0xFF66, 0xFFA0):  # the katakana, not the punctuation before them
+        table.setdefault(unicodedata.normalize("NFKC", chr(cp)), chr(cp))
+    for cp in range(0x30A1, 0x30FB):
+        base = unicodedata.normalize("NFD", chr(cp))
+        if len(base) == 2 and base[0] in table:
+            mark = "\uff9e" if base[1] == "\u3099" else "\uff9f"
+            table.setdefault(chr(cp), table[base[0]] + mark)
+    table["ー"] = "ｰ"
+    return table
+
+
 def ranges():
     """Runs of code points of one class: [(first, class)], covering 0 to 0x10FFFF."""
     out = []
@@ -144,6 +158,14 @@ def main():
         row = trans[a]
         total = sum(row) + k_trans * n
         logp_trans.append([math.log((row[b] + k_trans) / total) for b in range(n)])
+    # Half-width katakana is rare in our texts: its characters are counted once more from every
+    # katakana word of them written half-width (the class transitions stay as the texts have them).
+    half = half_width_katakana()
+    for text in texts:
+        for ch in text:
+            for h in half.get(ch, ""):
+                chars[ord(h)] = chars.get(ord(h), 0) + 1
+                class_total[C["HalfKana"]] += 1
     sizes = class_sizes()
     k_char = 0.5
     unseen = []
