@@ -203,10 +203,8 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
             double p = prior;
             switch (charset) {
             case CharsetKind::Cp932:
-                if (!bNonAscii) continue;
-                break;
             case CharsetKind::EucJp:
-                if (!bNonAscii) continue;
+                if (!bNonAscii) continue; // ASCII reads the same in every charset
                 break;
             case CharsetKind::Iso2022Jp:
                 if (!bEsc) continue;
