@@ -162,55 +162,62 @@ def main():
 
     total_bytes = sum(len(c["data"]) for c in cases)
     tools = ["vuxconv"] + list(peers)
-    rows = {}
-    amb_count = {}
-    for i, c in enumerate(cases):
-        key = (c["set"], c["bucket"])
-        if c["amb"]:
-            amb_count[key] = amb_count.get(key, 0) + 1
-            continue
-        r = rows.setdefault(key, dict(n=0, top1=0, top3=0, und=0, clean=0, false=dict.fromkeys(tools, 0),
-                                      peer=dict.fromkeys(peers, 0), answered=dict.fromkeys(peers, 0)))
-        r["n"] += 1
-        ok = [x[0] == 0 and x[1].decode("utf-8", "replace") == c["text"]
-              for x in (auto[i], picks.get((i, 2), (1, b"", b"")), picks.get((i, 3), (1, b"", b"")))]
-        undecided = b"undecided" in auto[i][2]
-        if ok[0] and not undecided:
-            r["top1"] += 1
-        if any(ok):
-            r["top3"] += 1
-        if undecided:
-            r["und"] += 1
-        clean = c["kind"] == "clean"
-        if clean:
-            r["clean"] += 1
-            if not ok[0]:
-                r["false"]["vuxconv"] += 1
-        for p in peers:
-            guess = peers[p][i]
-            if guess and guess.lower() not in ("unknown", "binary", "-", "none"):
-                r["answered"][p] += 1
-            good = decode_with(guess, c["data"]) == c["text"]
-            r["peer"][p] += good
-            if clean and not good:
-                r["false"][p] += 1
+    # Plain charsets: what the peers can name.
+    plain = {"iso-2022-jp", "euc-jp", "cp932", "utf-8"}
 
-    def pct(a, n):
-        return "%.1f%%" % (100.0 * a / n) if n else "-"
+    def table(title, keep):
+        rows = {}
+        amb_count = {}
+        for i, c in enumerate(cases):
+            if not keep(c):
+                continue
+            key = (c["set"], c["bucket"])
+            if c["amb"]:
+                amb_count[key] = amb_count.get(key, 0) + 1
+                continue
+            r = rows.setdefault(key, dict(n=0, top1=0, top3=0, und=0, clean=0, false=dict.fromkeys(tools, 0),
+                                          peer=dict.fromkeys(peers, 0), answered=dict.fromkeys(peers, 0)))
+            r["n"] += 1
+            ok = [x[0] == 0 and x[1].decode("utf-8", "replace") == c["text"]
+                  for x in (auto[i], picks.get((i, 2), (1, b"", b"")), picks.get((i, 3), (1, b"", b"")))]
+            undecided = b"undecided" in auto[i][2]
+            r["top1"] += ok[0] and not undecided
+            r["top3"] += any(ok)
+            r["und"] += undecided
+            clean = c["kind"] == "clean"
+            if clean:
+                r["clean"] += 1
+                r["false"]["vuxconv"] += not ok[0]
+            for p in peers:
+                guess = peers[p][i]
+                if guess and guess.lower() not in ("unknown", "binary", "-", "none"):
+                    r["answered"][p] += 1
+                good = decode_with(guess, c["data"]) == c["text"]
+                r["peer"][p] += good
+                if clean and not good:
+                    r["false"][p] += 1
 
-    head = ["set", "bucket", "cases", "ambiguous", "vuxconv top-1", "top-3", "undecided"] + \
-           ["%s" % p for p in peers] + ["false repairs (clean cases): " + ", ".join(tools)]
-    print("| " + " | ".join(head) + " |")
-    print("|" + "---|" * len(head))
-    for key in sorted(rows, key=lambda k: (k[0] != "heldout", k[1])):
-        r = rows[key]
-        cells = [key[0], str(key[1]), str(r["n"]), str(amb_count.get(key, 0)), pct(r["top1"], r["n"]),
-                 pct(r["top3"], r["n"]), str(r["und"])]
-        cells += ["%s (answers %d)" % (pct(r["peer"][p], r["n"]), r["answered"][p]) for p in peers]
-        cells += ["%d of %d: " % (0, r["clean"]) + ", ".join(str(r["false"][t]) for t in tools)]
-        cells[-1] = ", ".join(str(r["false"][t]) for t in tools) + " of %d" % r["clean"]
-        print("| " + " | ".join(cells) + " |")
-    print()
+        def pct(a, n):
+            return "%.1f%%" % (100.0 * a / n) if n else "-"
+
+        print(title)
+        print()
+        head = ["set", "bytes", "cases", "ambiguous", "vuxconv top-1", "top-3", "undecided"] + list(peers) + \
+               ["false repairs: " + ", ".join(tools)]
+        print("| " + " | ".join(head) + " |")
+        print("|" + "---|" * len(head))
+        for key in sorted(rows, key=lambda k: (k[0] != "heldout", k[1])):
+            r = rows[key]
+            cells = [key[0], str(key[1]), str(r["n"]), str(amb_count.get(key, 0)), pct(r["top1"], r["n"]),
+                     pct(r["top3"], r["n"]), str(r["und"])]
+            cells += ["%s (answers %d)" % (pct(r["peer"][p], r["n"]), r["answered"][p]) for p in peers]
+            cells += [", ".join(str(r["false"][t]) for t in tools) + " of %d" % r["clean"]]
+            print("| " + " | ".join(cells) + " |")
+        print()
+
+    table("All cases:", lambda c: True)
+    table("Plain charsets only (iso-2022-jp, euc-jp, clean cp932 and utf-8), which the peers can name:",
+          lambda c: c["chain"] in plain)
     print("CPU time per input byte, %d cases, %d bytes:" % (len(cases), total_bytes))
     for t in ["vuxconv"] + list(peers):
         if t in times:
