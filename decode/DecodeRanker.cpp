@@ -23,6 +23,9 @@ constexpr double kLossyPrior = -4.0;        // bytes lost on the way
 constexpr double kInvalidPenalty = -8.0;    // each byte that did not decode
 constexpr double kControlPenalty = -4.0;    // each control character in the text
 constexpr double kPrivateUsePenalty = -6.0; // each private-use character: mojibake more often than not
+// A repair must give text that reads as text: below this mean log-probability a character (kanji
+// soup from bytes that were never kanji), each character's shortfall counts twice.
+constexpr double kRepairFloor = -10.0;
 
 constexpr std::array<Reversal, 7> kReversals = {{
     {CharsetKind::Utf8, CharsetKind::Cp932},
@@ -113,7 +116,11 @@ public:
         const TextStats stats = ScoreText(text);
         CDecodeCandidate c;
         c.chain = chain;
-        c.logScore = stats.logP + prior + kInvalidPenalty * static_cast<double>(stats.nInvalid) +
+        const bool bRepair =
+            chain.transfer != Transfer::None || chain.repair != EscRepair::None || chain.nReversals > 0;
+        const double shortfall = kRepairFloor * static_cast<double>(stats.nChars) - stats.logP;
+        c.logScore = stats.logP + prior + (bRepair && shortfall > 0 ? -shortfall : 0) +
+                     kInvalidPenalty * static_cast<double>(stats.nInvalid) +
                      kControlPenalty * static_cast<double>(stats.nControls) +
                      kPrivateUsePenalty * static_cast<double>(stats.nPrivateUse);
         c.text = std::move(text);

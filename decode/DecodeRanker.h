@@ -29,7 +29,7 @@ struct CDecodeRanking {
 struct RankOptions {
     bool bLfLines = false;           // a bare LF ends a line as CR LF does (QP soft breaks)
     size_t nSampleLimit = 16 * 1024; // bytes ranked at most
-    double margin = 2.5;             // log-score gap below which the best two are undecided
+    double margin = 2.0;             // log-score gap below which the best two are undecided
 };
 
 CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options = {});
