@@ -1,7 +1,8 @@
 // Ranks labelled cases in one process, for bench/ranker_accuracy.py: reads lines
 // "ID<TAB>BYTES_HEX<TAB>EXPECTED_UTF8_HEX" from standard input and writes
 // "ID<TAB>RANK<TAB>UNDECIDED<TAB>CHAIN<TAB>NANOSECONDS", RANK being the place (1, 2, ...) of the
-// candidate whose text is the expected one, 0 when none is.
+// candidate whose text is the expected one, 0 when none is. With RANK_DEBUG set, every candidate
+// goes to standard error with its log-score (the start of its text; all of it with RANK_DEBUG=2).
 #include "DecodeRanker.h"
 
 #include <chrono>
