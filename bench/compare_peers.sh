@@ -27,7 +27,7 @@ vuxconv=$build/cli/vuxconv
 [ -x "$vuxconv" ] || { echo "no vuxconv in $build/cli: build it first" >&2; exit 1; }
 [ -f "$gen" ] || { echo "no corpus generator at $gen (set GEN_CORPUS)" >&2; exit 1; }
 for tool in nkf iconv qprint valgrind python3; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/setup-debian.sh installs it" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/setup-debian.sh --test installs it" >&2; exit 1; }
 done
 
 corpus() { # SIZE -> folder with the corpora of that size, generated once

@@ -3,7 +3,7 @@
 # each file that differs and how to fix it. Run from anywhere inside the repository.
 set -euo pipefail
 cd "$(git -C "$(dirname "$0")" rev-parse --show-toplevel)"
-command -v clang-format >/dev/null || { echo "clang-format is missing: scripts/setup-debian.sh installs it" >&2; exit 1; }
+command -v clang-format >/dev/null || { echo "clang-format is missing: scripts/setup-debian.sh --test installs it" >&2; exit 1; }
 
 mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
 # One run over every file; each difference is reported as "FILE:LINE:COLUMN: error: …".
