@@ -32,10 +32,8 @@ std::optional<T> FindKeyword(std::string_view name, const Keyword<T> (&keywords)
 }
 
 const Keyword<Decoding> kDecodings[] = {
-    {"qp", Decoding::QuotedPrintable},
-    {"url", Decoding::Url},
-    {"none", Decoding::None},
-    {"auto", Decoding::Auto},
+    {"qp", Decoding::QuotedPrintable}, {"url", Decoding::Url},   {"none", Decoding::None},
+    {"auto", Decoding::Auto},          {"mail", Decoding::Mail},
 };
 
 // The names other tools give the two encodings.
@@ -80,7 +78,7 @@ std::string SetStep(ConvOptions& options, std::optional<std::string_view> value)
 
 std::string SetDecoding(ConvOptions& options, std::optional<std::string_view> value) {
     const std::optional<Decoding> decode = FindKeyword(*value, kDecodings);
-    if (!decode) return "--decode takes qp, url, none or auto, not '" + std::string(*value) + "'";
+    if (!decode) return "--decode takes qp, url, none, auto or mail, not '" + std::string(*value) + "'";
     options.decode = *decode;
     options.bDecodeGiven = true;
     return {};
@@ -118,6 +116,9 @@ std::string Reconcile(ConvOptions& options) {
     if (bRanking && options.bDecodeGiven && options.decode != Decoding::Auto)
         return "--candidates, --pick and --explain go with --decode=auto";
     if (bRanking) options.decode = Decoding::Auto;
+    if (options.decode == Decoding::Mail && options.bStepsGiven)
+        return "--decode=mail finds each part's character set itself; --jis, --no-jis, --euc and "
+               "--restore-esc do not combine with it";
     if (options.decode == Decoding::Auto && options.bStepsGiven)
         return "--jis, --no-jis, --euc and --restore-esc do not combine with --decode=auto (it chooses the "
                "steps)";
@@ -168,14 +169,17 @@ const char* UsageText() {
     static const std::string text =
         std::string(
             "usage: vuxconv [OPTIONS] [FILE...]      no FILE, or \"-\", reads standard input\n"
-            "  --decode=qp|url|none|auto\n"
+            "  --decode=qp|url|none|auto|mail\n"
             "                         qp (default): lines cut after each LF, joined by the soft line\n"
             "                         break rule, decoded as Quoted-printable; url: joined by the\n"
             "                         continuation rule, URL-decoded; none: lines as they are; auto:\n"
             "                         each input decoded by the best of the decoding chains below\n"
             "                         (ranked on up to 16 KiB from its start); when the best two are\n"
             "                         too close, \"undecided\" and the runner-up go to standard error\n"
-            "                         and the best is applied\n"
+            "                         and the best is applied; mail: each input is one whole mail: its\n"
+            "                         From, To, Cc, Date and Subject, its text parts and a line for each\n"
+            "                         attachment, every part read in its own transfer encoding and\n"
+            "                         character set\n"
             "  --candidates[=N]       list up to N (default 5) ranked chains of each input instead of\n"
             "                         converting: RANK<TAB>SCORE<TAB>CHAIN<TAB>PREVIEW, the score from\n"
             "                         0 to 1, the preview the first 60 characters decoded, with\n"
@@ -190,7 +194,8 @@ const char* UsageText() {
             "  --to=sjis|utf-8        output encoding (default utf-8): sjis writes the converted bytes\n"
             "                         exactly; utf-8 decodes them as code page 932, a byte that does\n"
             "                         not decode becoming U+FFFD; also utf8, shift_jis, shift-jis,\n"
-            "                         cp932, ms932, windows-31j, in any case\n"
+            "                         cp932, ms932, windows-31j, in any case; with --decode=mail, sjis\n"
+            "                         stops at the first character that code page 932 cannot hold\n"
             "  --original             write the original lines instead of the converted ones\n"
             "  -o, --output=FILE      write to FILE: a file is written whole to a temporary file beside it\n"
             "                         and renamed over it, a FIFO or device is written in place\n"

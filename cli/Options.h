@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class Decoding { QuotedPrintable, Url, None, Auto };
+enum class Decoding { QuotedPrintable, Url, None, Auto, Mail };
 enum class OutputEncoding { ShiftJis, Utf8 };
 
 struct ConvOptions {

@@ -1,6 +1,7 @@
 // vuxconv: the decoders of Vux as a filter over files and standard input.
 #include "AutoDecode.h"
 #include "ConvPipeline.h"
+#include "MailConversion.h"
 #include "Options.h"
 #include "Output.h"
 
@@ -21,7 +22,8 @@
 namespace {
 
 // Opens one input ("-" is standard input) and converts it.
-void ConvertInput(CConvPipeline& pipeline, CAutoDecode* autoDecode, const std::string& input) {
+void ConvertInput(CConvPipeline& pipeline, CAutoDecode* autoDecode, const ConvOptions& options,
+                  COutput& output, const std::string& input) {
     const bool bStdin = input == "-";
     const std::string name = bStdin ? "standard input" : input;
     int fd = STDIN_FILENO;
@@ -44,6 +46,8 @@ void ConvertInput(CConvPipeline& pipeline, CAutoDecode* autoDecode, const std::s
     const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
     if (autoDecode)
         autoDecode->ConvertFile(fd, name, size);
+    else if (options.decode == Decoding::Mail && !options.bOriginal)
+        ConvertMail(fd, name, size, options, output);
     else
         pipeline.ConvertFile(fd, name, size);
 }
@@ -77,9 +81,9 @@ int main(int argc, char** argv) {
             if (options->decode == Decoding::Auto && !options->bOriginal)
                 autoDecode.emplace(*options, output, pipeline);
             CAutoDecode* const ranker = autoDecode ? &*autoDecode : nullptr;
-            if (options->inputs.empty()) ConvertInput(pipeline, ranker, "-");
+            if (options->inputs.empty()) ConvertInput(pipeline, ranker, *options, output, "-");
             for (const std::string& input : options->inputs)
-                ConvertInput(pipeline, ranker, input);
+                ConvertInput(pipeline, ranker, *options, output, input);
         }
         output.Flush();
         if (file) file->Commit();

@@ -381,13 +381,23 @@ size_t DecodeIso2022Jp(const unsigned char* p, size_t n, bool bFinal, State& st,
             s.Bad(p, i++, 1); // the byte after it (a line end, an ESC) is read on its own
             continue;
         }
-        const uint16_t cp =
-            st.m_set == Set::Jis0208 ? t.FromJis0208(b, p[i + 1]) : t.FromJis0212(b, p[i + 1]);
-        if (cp)
-            s.Put(cp);
-        else
-            s.Bad(p, i, 2);
-        i += 2;
+        if (st.m_set == Set::Jis0212) {
+            if (const uint16_t cp = t.FromJis0212(b, p[i + 1]))
+                s.Put(cp);
+            else
+                s.Bad(p, i, 2);
+            i += 2;
+            continue;
+        }
+        // A run of JIS X 0208 pairs, the bulk of Japanese text.
+        while (i + 1 < n && IsJisByte(p[i]) && IsJisByte(p[i + 1])) {
+            const uint16_t cp = t.FromJis0208(p[i], p[i + 1]);
+            if (cp)
+                s.Put(cp);
+            else
+                s.Bad(p, i, 2);
+            i += 2;
+        }
     }
     return i;
 }

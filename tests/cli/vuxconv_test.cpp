@@ -1,5 +1,6 @@
 // vuxconv run as a process: real files in a temporary folder, real pipes, real exit codes.
 #include "FileTargets.h"
+#include "TextEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -408,7 +409,7 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {
         {"bad decoding",
          {"--decode=base64"},
          2,
-         "vuxconv: --decode takes qp, url, none or auto, not 'base64'",
+         "vuxconv: --decode takes qp, url, none, auto or mail, not 'base64'",
          true},
         {"bad encoding", {"--to=euc"}, 2, "vuxconv: --to takes sjis or utf-8, not 'euc'", true},
         {"bad encoding as the next argument",
@@ -433,6 +434,62 @@ TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.err, c.err + (c.bCommandLine ? "; try 'vuxconv --help'\n" : "\n")) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
+    }
+}
+
+std::string MailFixture(const std::string& name) {
+    return std::string(VUX_SOURCE_DIR) + "/tests/decode/fixtures/mail/" + name;
+}
+
+TEST_F(Vuxconv, WholeMails) {
+    for (const char* name : {"alternative", "nested", "utf16", "html-only"}) {
+        const Result r = Run({"--decode=mail", MailFixture(std::string(name) + ".eml")});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.out, ReadFile(MailFixture(std::string(name) + ".txt"))) << name;
+    }
+    // Code page 932 when every character fits.
+    Result r = Run({"--decode", "mail", "--to", "sjis", MailFixture("alternative.eml")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string sjis;
+    EXPECT_TRUE(EncodeUtf8(EncodeTarget::Cp932, ReadFile(MailFixture("alternative.txt")), &sjis).bFits);
+    EXPECT_EQ(r.out, sjis);
+    // Each input is a mail of its own; standard input too.
+    r = Run({"--decode=mail", MailFixture("html-only.eml"), "-"}, "Subject: =?UTF-8?B?44GC?=\r\n\r\nx\r\n");
+    EXPECT_EQ(r.out, ReadFile(MailFixture("html-only.txt")) + "Subject: あ\r\n\r\nx\r\n");
+    // The input's bytes.
+    r = Run({"--decode=mail", "--original", "--to=sjis", MailFixture("nested.eml")});
+    EXPECT_EQ(r.out, ReadFile(MailFixture("nested.eml")));
+}
+
+// A character that code page 932 cannot hold stops --to=sjis with its line, and -o keeps the old file.
+TEST_F(Vuxconv, MailThatDoesNotFitShiftJis) {
+    const std::string target = Path("out.txt");
+    WriteFile(target, "old");
+    const std::string mail = MailFixture("utf16.eml");
+    const Result r = Run({"--decode=mail", "--to=sjis", "-o", target, mail});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err,
+        "vuxconv: " + mail +
+            ": line 4: \"😀\" (U+1F600) has no code in Shift_JIS (code page 932); --to=utf-8 writes it\n");
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1)
+        << "no temporary file left";
+}
+
+TEST_F(Vuxconv, MailTakesNoLineSteps) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--decode=mail", "--jis"},
+                                               {"--no-jis", "--decode=mail"},
+                                               {"--decode=mail", "--euc"},
+                                               {"--restore-esc", "--decode", "mail", "--to=sjis"}}) {
+        const Result r = Run(args, "Subject: x\r\n\r\n");
+        EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.err,
+                  "vuxconv: --decode=mail finds each part's character set itself; --jis, --no-jis, --euc "
+                  "and --restore-esc do not combine with it; try 'vuxconv --help'\n")
+            << testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
     }
 }
 
