@@ -317,3 +317,11 @@ CDecodedMail DecodeMail(std::string_view mail, MailLineEnds lineEnds) {
     result.bFitsCp932 = CheckFits(EncodeTarget::Cp932, result.text).bFits;
     return result;
 }
+
+CMailListText DecodeMailForList(std::string_view mail) {
+    CDecodedMail decoded = DecodeMail(mail, MailLineEnds::CrLf);
+    if (!decoded.bFitsCp932) return {std::move(decoded.text), true};
+    CMailListText list{{}, false};
+    EncodeUtf8(EncodeTarget::Cp932, decoded.text, &list.bytes);
+    return list;
+}

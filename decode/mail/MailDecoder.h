@@ -34,3 +34,11 @@ struct CDecodedMail {
 
 // The readable text of a mail, whole: bytes in (a pasted list, a file), text and its encoding out.
 CDecodedMail DecodeMail(std::string_view mail, MailLineEnds lineEnds = MailLineEnds::CrLf);
+
+// The text as a list of the desktop program holds it: code page 932 bytes when every character
+// fits, else UTF-8; CR LF line ends.
+struct CMailListText {
+    std::string bytes;
+    bool bUtf8;
+};
+CMailListText DecodeMailForList(std::string_view mail);

@@ -83,6 +83,16 @@ TEST(DecodeMail, StructureAndAttachments) {
         << "CR LF for the lists";
 }
 
+// What the desktop's lists take: code page 932 bytes when the text fits, else UTF-8.
+TEST(DecodeMailForList, Cp932WhenItFitsElseUtf8) {
+    const CMailListText fits = DecodeMailForList("Subject: =?UTF-8?B?44GC?=\n\n\xE2\x91\xA0\n");
+    EXPECT_FALSE(fits.bUtf8);
+    EXPECT_EQ(fits.bytes, "Subject: \x82\xA0\r\n\r\n\x87\x40\r\n");
+    const CMailListText beyond = DecodeMailForList("Subject: =?UTF-8?B?8J+YgA==?=\n\nx\n");
+    EXPECT_TRUE(beyond.bUtf8);
+    EXPECT_EQ(beyond.bytes, "Subject: \xF0\x9F\x98\x80\r\n\r\nx\r\n");
+}
+
 // Nested deeper than the decoder opens: still one line per level that it would not open, no crash.
 TEST(DecodeMail, DeepNestingStops) {
     std::string mail;
