@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 
 #ifndef VUX_VERSION
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
         }
         output.Flush();
         if (file) file->Commit();
+    } catch (const std::bad_alloc&) {
+        // -o's file is as it was: the temporary file goes with the writer.
+        std::fputs("vuxconv: out of memory\n", stderr);
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vuxconv: %s\n", e.what());
         return 1;

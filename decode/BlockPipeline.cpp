@@ -1,9 +1,23 @@
 #include "BlockPipeline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
 
 namespace {
+
 constexpr unsigned kMaxWorkers = 4;
+
+std::thread StartThread(std::function<void()> run) {
+    return std::thread(std::move(run));
+}
+
+std::atomic<CBlockPipeline::ThreadStarter> g_pfnStartThread{StartThread};
+
+} // namespace
+
+CBlockPipeline::ThreadStarter CBlockPipeline::SetThreadStarter(ThreadStarter pfnStart) noexcept {
+    return g_pfnStartThread.exchange(pfnStart ? pfnStart : StartThread);
 }
 
 unsigned CBlockPipeline::DefaultWorkers() noexcept {
@@ -42,8 +56,15 @@ void CBlockPipeline::Run(CBlock& block, unsigned nSlot) noexcept {
 
 void CBlockPipeline::StartWorkers() {
     m_threads.reserve(m_nWorkers);
-    for (unsigned i = 0; i < m_nWorkers; ++i)
-        m_threads.emplace_back([this, i] { WorkerLoop(i); });
+    m_bStarted = true;
+    const ThreadStarter pfnStart = g_pfnStartThread.load();
+    for (unsigned i = 0; i < m_nWorkers; ++i) {
+        try {
+            m_threads.push_back(pfnStart([this, i] { WorkerLoop(i); }));
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those that started do the work
+        }
+    }
 }
 
 void CBlockPipeline::WorkerLoop(unsigned nSlot) {
@@ -67,17 +88,18 @@ void CBlockPipeline::Submit(std::unique_ptr<CBlock> block, bool bLast) {
     block->m_bTaken = false;
     block->m_bDone = false;
     bool bInline = m_nWorkers == 0;
-    if (!bInline && m_threads.empty()) {
+    if (!bInline && !m_bStarted) {
         std::lock_guard<std::mutex> lock(m_mutex);
         // A small input (or its last block with nothing else in flight): no thread is worth
         // starting for it.
         bInline = bLast && m_inFlight.empty();
     }
+    if (!bInline && !m_bStarted) StartWorkers();
+    // No thread could start: this one does the work.
+    if (m_bStarted && m_threads.empty()) bInline = true;
     if (bInline) {
         Run(*block, CallerSlot());
         block->m_bDone = true;
-    } else if (m_threads.empty()) {
-        StartWorkers();
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!block->m_bDone) m_todo.push_back(block.get());

@@ -2,8 +2,10 @@
 // thread cuts its input into blocks (runs of whole logical lines, so each converts on its own)
 // and submits them, worker threads convert them (by default one per core, at most four), and the
 // caller takes the results in order.
-// An input that is one block is done on the caller's thread without starting a thread. vuxconv
-// streams files through it; the paste converts the clipboard's text through it.
+// An input that is one block is done on the caller's thread without starting a thread. A thread
+// that cannot start is no failure: the blocks go to the threads that did start, or are done on
+// the caller's thread when none did. vuxconv streams files through it; the paste converts the
+// clipboard's text through it.
 #pragma once
 
 #include <condition_variable>
@@ -68,6 +70,14 @@ public:
     // Drops the blocks still waiting and waits for those being converted.
     void Drain() noexcept;
 
+    // Starts one worker thread running `run`, or throws std::system_error as std::thread does when
+    // the system has no thread to give. Tests put a stand-in that fails at a chosen start; returns
+    // the one it replaces.
+    using ThreadStarter = std::thread (*)(std::function<void()> run);
+    static ThreadStarter SetThreadStarter(ThreadStarter pfnStart) noexcept;
+    // Threads running now (fewer than WorkerCount() when some could not start).
+    unsigned StartedCount() const noexcept { return static_cast<unsigned>(m_threads.size()); }
+
 private:
     void Run(CBlock& block, unsigned nSlot) noexcept;
     void StartWorkers();
@@ -81,5 +91,6 @@ private:
     std::deque<CBlock*> m_todo;
     std::deque<std::unique_ptr<CBlock>> m_inFlight; // in input order
     std::vector<std::thread> m_threads;
+    bool m_bStarted = false; // the threads were asked for (some may not have come)
     bool m_bStop = false;
 };

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -376,6 +379,105 @@ TEST_F(VuxconvOutput, WaitsForTheReaderOfAFifo) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
     EXPECT_EQ(received, "late\n");
     EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VUX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VUX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// vuxconv with less than it wants: memory (a limit on its address space) or threads (none can
+// start beside its own; as root ignores that limit, the child gives up root first).
+class VuxconvLimited : public Vuxconv {
+protected:
+    Result RunLimited(const std::vector<std::string>& args, const std::string& in, rlim_t nMemory,
+                      bool bNoThreads) {
+        const fs::path inPath = m_dir / ".stdin", outPath = m_dir / ".stdout", errPath = m_dir / ".stderr";
+        WriteFile(inPath, in);
+        const int fdIn = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fdOut = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fdErr = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::vector<char*> argv{const_cast<char*>(VUXCONV_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fdIn, 0);
+            dup2(fdOut, 1);
+            dup2(fdErr, 2);
+            if (bNoThreads) {
+#ifdef VUX_ADDRESS_SANITIZER
+                // The leak check at exit needs a thread of its own.
+                const char* pszOld = getenv("ASAN_OPTIONS");
+                setenv("ASAN_OPTIONS", (std::string(pszOld ? pszOld : "") + ":detect_leaks=0").c_str(), 1);
+#endif
+                if (geteuid() == 0 &&
+                    (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                    _exit(126);
+                const rlimit one{1, 1};
+                if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(126);
+            }
+            const rlimit memory{nMemory, nMemory};
+            if (nMemory != 0 && setrlimit(RLIMIT_AS, &memory) != 0) _exit(126);
+            execv(VUXCONV_PATH, argv.data());
+            _exit(127);
+        }
+        close(fdIn);
+        close(fdOut);
+        close(fdErr);
+        Result result;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        return result;
+    }
+};
+
+// Threads that cannot start are no failure: vuxconv converts on the thread it has, to the same
+// output.
+TEST_F(VuxconvLimited, ThreadsThatCannotStartAreNoFailure) {
+    std::string in;
+    for (int i = 0; i < 60000; ++i)
+        in += "line " + std::to_string(i) + " =1B$B$\"=1B(B=3D" + std::string(size_t(i % 40), 'x') +
+              "=\r\nend\r\n";
+    const Result normal = Run({"--to=sjis"}, in);
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    const Result limited = RunLimited({"--to=sjis"}, in, 0, true);
+    EXPECT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(limited.err, "");
+    EXPECT_TRUE(limited.out == normal.out) << limited.out.size() << " bytes, not " << normal.out.size();
+}
+
+// Memory that runs out ends vuxconv with one line, and -o's file stays as it was, with no
+// temporary file beside it. A line of 64 MiB must be held whole; half that is all there is.
+TEST_F(VuxconvLimited, MemoryThatRunsOutLeavesTheOutputFile) {
+#ifdef VUX_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    const std::string big = Path("big.txt"), target = Path("out.txt");
+    {
+        const int fd = open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 64 << 20), 0); // zero bytes, no line end: one line
+        close(fd);
+    }
+    WriteFile(target, "old");
+    const Result r = RunLimited({"-o", target, big}, "", 32 << 20, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vuxconv: out of memory\n");
+    EXPECT_EQ(ReadFile(target), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".stderr", ".stdin", ".stdout", "big.txt", "out.txt"}));
 }
 
 TEST_F(Vuxconv, BadInputFailsWithOneClearLine) {

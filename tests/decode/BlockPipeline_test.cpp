@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,48 @@ TEST(CBlockPipeline, AFailureComesOutWithItsBlockAndStopsNothingElse) {
     EXPECT_FALSE(pipeline.Take(true));
     for (int n = 0; n < 40; ++n)
         pipeline.Submit(Numbered(n), false); // the destructor drains
+}
+
+// Starts threads until g_nStartsLeft runs out, then fails as the system does when it has no more.
+unsigned g_nStartsLeft = 0;
+std::thread FailingStarter(std::function<void()> run) {
+    if (g_nStartsLeft == 0)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread");
+    --g_nStartsLeft;
+    return std::thread(std::move(run));
+}
+
+// A thread that cannot start is no failure: the threads that did start, or the caller's own
+// thread when none did, do every block, and the blocks come back in order.
+TEST(CBlockPipeline, ThreadsThatCannotStartLeaveTheWorkToOthers) {
+    for (const unsigned nStarting : {0u, 2u}) {
+        for (const bool bHelps : {false, true}) {
+            g_nStartsLeft = nStarting;
+            const CBlockPipeline::ThreadStarter pfnOld = CBlockPipeline::SetThreadStarter(FailingStarter);
+            {
+                CBlockPipeline pipeline(Double, 4, bHelps);
+                int nNext = 0;
+                const auto check = [&](const std::unique_ptr<CBlockPipeline::CBlock>& block) {
+                    NumberBlock* b = AsNumber(block);
+                    EXPECT_EQ(b->n, nNext) << nStarting << bHelps;
+                    EXPECT_EQ(b->doubled, 2 * nNext) << nStarting << bHelps;
+                    EXPECT_TRUE(b->nSlot < nStarting || b->nSlot == pipeline.CallerSlot()) << b->nSlot;
+                    if (nStarting == 0) EXPECT_EQ(b->thread, std::this_thread::get_id());
+                    ++nNext;
+                };
+                for (int n = 0; n < 12; ++n) {
+                    pipeline.Submit(Numbered(n), n == 11);
+                    while (auto block = pipeline.Take(pipeline.InFlight() > 3))
+                        check(block);
+                }
+                while (auto block = pipeline.Take(true))
+                    check(block);
+                EXPECT_EQ(nNext, 12) << nStarting << bHelps;
+                EXPECT_EQ(pipeline.StartedCount(), nStarting);
+            }
+            CBlockPipeline::SetThreadStarter(pfnOld);
+        }
+    }
 }
 
 } // namespace
