@@ -2,6 +2,7 @@
 // is followed directly by nMax elements. Blocks form a chain, newest first, freed all at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct CExPlex {
@@ -16,4 +17,10 @@ struct CExPlex {
     void FreeDataChain() noexcept;
     // The first element, just past the header.
     void* data() noexcept { return this + 1; }
+
+    // Where blocks get their memory: std::malloc, or a stand-in that a test puts to make a chosen
+    // allocation fail (return null) and see what a command leaves when memory runs out. Called
+    // from any thread. Returns the one it replaces; null puts std::malloc back.
+    using Allocator = void* (*)(size_t nBytes);
+    static Allocator SetAllocator(Allocator pfnAllocate) noexcept;
 };

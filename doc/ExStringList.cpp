@@ -53,6 +53,14 @@ void CExStringList::RemoveAll() noexcept {
     if (bFreed) TrimHeap();
 }
 
+void CExStringList::Swap(CExStringList& other) noexcept {
+    SwapNodes(other);
+    std::swap(m_pBlocks, other.m_pBlocks);
+    std::swap(m_pTextBlocks, other.m_pTextBlocks);
+    std::swap(m_nMaxLength, other.m_nMaxLength);
+    std::swap(m_nMinLength, other.m_nMinLength);
+}
+
 void CExStringList::AddTail(CExStringBatch& batch) {
     if (batch.m_nCount == 0) return;
     if (batch.m_nCount > static_cast<size_t>(INT_MAX - m_nCount)) throw std::bad_alloc();

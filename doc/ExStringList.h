@@ -42,6 +42,9 @@ public:
     // Frees every line and block, forgets the remembered lengths and gives free heap memory back
     // (a list that held nothing has nothing to give back).
     void RemoveAll() noexcept;
+    // Exchanges every line, block and remembered length with the other list; nothing is copied.
+    // A command builds its new lines in a list of its own and swaps them in once all are there.
+    void Swap(CExStringList& other) noexcept;
 
     // Storing: the 32-bit count, then every line in the CString form. Loading appends the lines
     // read to the existing ones; a truncated or malformed archive throws CArchiveException and

@@ -59,6 +59,14 @@ void CStringNodeList::ForgetNodes() noexcept {
     m_pNodeFree = m_pNodeHead = m_pNodeTail = nullptr;
 }
 
+void CStringNodeList::SwapNodes(CStringNodeList& other) noexcept {
+    std::swap(m_pNodeHead, other.m_pNodeHead);
+    std::swap(m_pNodeTail, other.m_pNodeTail);
+    std::swap(m_nCount, other.m_nCount);
+    std::swap(m_pNodeFree, other.m_pNodeFree);
+    std::swap(m_nBlockSize, other.m_nBlockSize);
+}
+
 CString& CStringNodeList::GetNext(POSITION& rPosition) {
     CNode* p = ToNode(rPosition);
     rPosition = ToPos(p->pNext);

@@ -82,6 +82,9 @@ protected:
     CNode* LinkNew(CNode* pPrev, CNode* pNext, CString&& data);
     // Forgets every node after emptying its string; the blocks are the caller's to free.
     void ForgetNodes() noexcept;
+    // Exchanges every node (the free ones too) and the block size with the other list; the list
+    // above exchanges the blocks that hold them.
+    void SwapNodes(CStringNodeList& other) noexcept;
 
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -34,6 +35,25 @@ TEST(ExPlex, ImpossibleSizesThrowAndLeaveTheChainAlone) {
     EXPECT_THROW(CExPlex::Create(pHead, 0x10000000UL, ULONG_MAX / 2), std::bad_alloc);
     EXPECT_EQ(pHead, first);
     pHead->FreeDataChain();
+}
+
+// The allocator a test puts in decides every block's memory, from any thread: a null from it is
+// std::bad_alloc with the chain as it was, and putting back null restores std::malloc.
+TEST(ExPlex, AllocatorStandsInForMalloc) {
+    static int s_nCalls;
+    s_nCalls = 0;
+    const CExPlex::Allocator pfnOld = CExPlex::SetAllocator(
+        [](size_t nBytes) -> void* { return ++s_nCalls == 2 ? nullptr : std::malloc(nBytes); });
+    CExPlex* pHead = nullptr;
+    CExPlex* first = CExPlex::Create(pHead, 4, 8);
+    EXPECT_THROW(CExPlex::Create(pHead, 4, 8), std::bad_alloc);
+    EXPECT_EQ(pHead, first);
+    EXPECT_EQ(s_nCalls, 2);
+    CExPlex::SetAllocator(nullptr);
+    CExPlex::Create(pHead, 4, 8);
+    EXPECT_EQ(s_nCalls, 2);
+    pHead->FreeDataChain();
+    CExPlex::SetAllocator(pfnOld);
 }
 
 } // namespace

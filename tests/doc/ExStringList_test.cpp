@@ -553,6 +553,39 @@ TEST(ExStringList, SerializeLoadFailsCleanly) {
     }
 }
 
+// Swap exchanges everything, the lines from batches and from single adds, the spare nodes and the
+// remembered lengths; each list goes on working with what it got (the sanitizer builds would see
+// a block freed by the wrong list).
+TEST(ExStringList, SwapExchangesEverything) {
+    ProbeList built(4), shown;
+    CExStringBatch batch;
+    batch.Reserve(8, 64);
+    Fill(batch, {"new1\r\n", "new22\r\n"});
+    built.AddTail(batch);
+    built.AddTail("new333");
+    Fill(shown, {"old\r\n"});
+    shown.GetMaxLength();
+    const int nBuiltSpare = built.Spare(), nBuiltBlocks = built.Blocks();
+
+    shown.Swap(built);
+    EXPECT_EQ(Contents(shown), (Lines{"new1\r\n", "new22\r\n", "new333"}));
+    EXPECT_EQ(ContentsBackwards(shown), Contents(shown));
+    EXPECT_EQ(Contents(built), (Lines{"old\r\n"}));
+    EXPECT_EQ(shown.GetCount(), 3);
+    EXPECT_EQ(built.GetCount(), 1);
+    EXPECT_EQ(shown.Spare(), nBuiltSpare);
+    EXPECT_EQ(shown.Blocks(), nBuiltBlocks);
+    EXPECT_EQ(shown.GetCachedMaxLength(), 7);
+    EXPECT_EQ(built.GetCachedMaxLength(), 5);
+
+    shown.AddTail("after");
+    built.RemoveAll();
+    EXPECT_EQ(built.Blocks(), 0);
+    EXPECT_EQ(Contents(shown).back(), "after");
+    shown.Swap(shown); // with itself: nothing changes
+    EXPECT_EQ(shown.GetCount(), 4);
+}
+
 TEST(ExStringList, BatchJoinsTheTailWhole) {
     ProbeList list;
     Fill(list, {"a\r\n"});
