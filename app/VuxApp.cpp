@@ -37,7 +37,7 @@ END_MESSAGE_MAP()
 
 // No application name: the title comes from the string table. Runs before any Qt object exists.
 CVuxApp::CVuxApp() {
-    m_pszExeName = "vux";
+    m_pszExeName = "vux"; // the profile is $XDG_CONFIG_HOME/vux/vux.ini, whatever the file is called
     AfxSetResources(&VuxResources());
 #if defined(__GLIBC__)
     // A paste keeps its lines in blocks of a few hundred kilobytes, filled by several threads at

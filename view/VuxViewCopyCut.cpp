@@ -25,8 +25,8 @@ BOOL CVuxView::CopyShownList() {
     // block has two zero bytes after the text; a list too long for the clipboard (its total
     // length clamped to the int range) is refused like memory that cannot be had.
     const CExStringList& list = GetShownList();
-    const qint64 nTotal = list.GetTotalLength();
-    QByteArray block;
+    const int64_t nTotal = list.GetTotalLength();
+    CClipboardBlock block;
     if (!AllocClipboardBlock(block, nTotal + 2)) {
         clipboard.Close();
         MessageBox(kNoWorkingMemory);
@@ -37,7 +37,7 @@ BOOL CVuxView::CopyShownList() {
         // Windows keep painting during a long copy; meanwhile nothing may change or close the
         // document whose list is being walked.
         CListWalkGuard guard(GetDocument());
-        char* p = block.data();
+        char* p = block.Data();
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const CString& line = list.GetNext(pos);
             PumpOneMessage();

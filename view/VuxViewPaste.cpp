@@ -79,7 +79,7 @@ void CVuxView::OnEditPaste() {
     // The text is taken before anything of the document goes: a clipboard that cannot be had
     // leaves the document, its display choice and its modified flag as they were.
     CClipboardScope clipboard;
-    QByteArray text; // up to its first zero byte, which the blocks' conversion looks for
+    CClipboardBlock text; // up to its first zero byte, which the blocks' conversion looks for
     if (!clipboard.Open(this) || GetClipboardBytes(text) == ClipboardRead::Unavailable) {
         clipboard.Close();
         MessageBox(kCannotOpenClipboard);
@@ -108,8 +108,8 @@ void CVuxView::OnEditPaste() {
 
     // Every block is handed over at once (their lines are the lists' storage, so holding them
     // costs nothing extra), then the lists take their lines block by block, in order.
-    const char* const pText = text.constData();
-    const size_t nSize = size_t(text.size());
+    const char* const pText = text.Data();
+    const size_t nSize = text.Size();
     for (size_t nPos = 0; nPos != nSize;) {
         auto block = std::make_unique<CPasteBlock>();
         const size_t n = cutter.BlockEnd(pText + nPos, nSize - nPos, kBlockBytes, false);

@@ -132,9 +132,9 @@ int main(int argc, char* argv[]) {
         QElapsedTimer peer;
         peer.start();
         OpenClipboard(nullptr);
-        QByteArray block;
-        AllocClipboardBlock(block, expected.size() + 2);
-        std::copy(expected.begin(), expected.end(), block.begin());
+        CClipboardBlock block;
+        AllocClipboardBlock(block, int64_t(expected.size()) + 2);
+        std::copy(expected.begin(), expected.end(), block.Data());
         SetClipboardText(std::move(block));
         CloseClipboard();
         const qint64 nPeer = peer.nsecsElapsed();

@@ -29,6 +29,17 @@ std::string HomeFolder() {
     return {};
 }
 
+// The file name of the running program; empty when the system does not tell.
+const std::string& ExecutableName() {
+    static const std::string s_name = [] {
+        std::string path(4096, '\0');
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        path.resize(n > 0 ? size_t(n) : 0);
+        return path.substr(path.find_last_of('/') + 1);
+    }();
+    return s_name;
+}
+
 } // namespace
 
 CWinAppBase::CWinAppBase() : m_bRegistered(true) {
@@ -52,6 +63,8 @@ CWinAppBase* AfxGetApp() {
 }
 
 CString CWinAppBase::GetProfilePath() const {
+    const std::string name = m_pszExeName ? m_pszExeName : ExecutableName();
+    if (name.empty()) return CString();
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/') {
@@ -63,7 +76,7 @@ CString CWinAppBase::GetProfilePath() const {
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    return CString(base + "/vux/vux.ini");
+    return CString(base + "/" + name + "/" + name + ".ini");
 }
 
 UINT CWinAppBase::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault) {

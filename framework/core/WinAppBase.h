@@ -18,10 +18,11 @@ public:
     CWinAppBase(const CWinAppBase&) = delete;
     CWinAppBase& operator=(const CWinAppBase&) = delete;
 
-    // $XDG_CONFIG_HOME/vux/vux.ini, or ~/.config/vux/vux.ini when XDG_CONFIG_HOME is unset, empty
-    // or relative. Worked out at each call, so a changed environment takes effect at once.
-    // Empty when neither XDG_CONFIG_HOME nor a home folder is known (reads then give the
-    // defaults and writes fail).
+    // $XDG_CONFIG_HOME/NAME/NAME.ini, or ~/.config/NAME/NAME.ini when XDG_CONFIG_HOME is unset,
+    // empty or relative: the profile is named after the program, NAME being m_pszExeName or,
+    // while that is null, the executable's file name. Worked out at each call, so a changed
+    // environment takes effect at once. Empty when neither XDG_CONFIG_HOME nor a home folder is
+    // known (reads then give the defaults and writes fail).
     virtual CString GetProfilePath() const;
 
     // The profile functions: GetPrivateProfileInt/String and WritePrivateProfileString on the
@@ -35,8 +36,8 @@ public:
     BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
     BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
 
-    // The program's name, set by the program: it names the temporary files that saves and
-    // profile writes make beside their targets. Null gives "tmp".
+    // The program's name, set by the program: it names the profile (see GetProfilePath) and the
+    // temporary files that saves and profile writes make beside their targets (null: "tmp").
     const char* m_pszExeName = nullptr;
 
 private:

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -49,7 +50,11 @@ constexpr int kImageHeight = 15;
 IMPLEMENT_DYNAMIC(CToolBar, CWnd)
 IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
 
-CToolBar::CToolBar() = default;
+struct CToolBar::Images {
+    std::vector<QPixmap> images;
+};
+
+CToolBar::CToolBar() : m_pImages(std::make_unique<Images>()) {}
 CToolBar::~CToolBar() = default;
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
@@ -80,9 +85,10 @@ QToolBar* CToolBar::GetToolBar() const {
 BOOL CToolBar::LoadBitmap(UINT nIDResource) {
     QPixmap strip = AfxLoadBitmap(nIDResource);
     if (strip.isNull() || strip.width() < kImageWidth) return FALSE;
-    m_images.clear();
+    std::vector<QPixmap>& images = m_pImages->images;
+    images.clear();
     for (int x = 0; x + kImageWidth <= strip.width(); x += kImageWidth) {
-        m_images.push_back(strip.copy(x, 0, kImageWidth, std::min(kImageHeight, strip.height())));
+        images.push_back(strip.copy(x, 0, kImageWidth, std::min(kImageHeight, strip.height())));
     }
     return TRUE;
 }
@@ -100,8 +106,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
             continue;
         }
         QAction* pAction = AfxEnsureCommandAction(m_pFrame, nID);
-        if (!pAction || nImage >= m_images.size()) return FALSE;
-        pAction->setIcon(QIcon(m_images[nImage++]));
+        if (!pAction || nImage >= m_pImages->images.size()) return FALSE;
+        pAction->setIcon(QIcon(m_pImages->images[nImage++]));
         pBar->addAction(pAction);
         QWidget* pButton = pBar->widgetForAction(pAction);
         if (auto* pToolButton = qobject_cast<QToolButton*>(pButton)) {

@@ -3,8 +3,7 @@
 
 #include "Wnd.h"
 
-#include <QPixmap>
-
+#include <memory>
 #include <vector>
 
 class CFrameWnd;
@@ -32,7 +31,8 @@ public:
 private:
     CFrameWnd* m_pFrame = nullptr;
     UINT m_nID = 0;
-    std::vector<QPixmap> m_images;
+    struct Images; // the strip cut into button images
+    std::unique_ptr<Images> m_pImages;
 };
 
 // A status bar: the message pane (prompts and the idle text) and indicator panes showing their

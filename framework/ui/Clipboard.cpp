@@ -20,11 +20,39 @@
 #include <string>
 #include <string_view>
 
+// The block's bytes are the toolkit's byte array, which the clipboard's data takes without a copy.
+struct CClipboardBlock::Impl {
+    QByteArray bytes;
+};
+
+struct CClipboardAccess {
+    static QByteArray& Bytes(CClipboardBlock& block) {
+        if (!block.m_pImpl) block.m_pImpl = std::make_unique<CClipboardBlock::Impl>(); // moved from
+        return block.m_pImpl->bytes;
+    }
+};
+
+CClipboardBlock::CClipboardBlock() : m_pImpl(std::make_unique<Impl>()) {}
+CClipboardBlock::~CClipboardBlock() = default;
+CClipboardBlock::CClipboardBlock(CClipboardBlock&& other) noexcept = default;
+CClipboardBlock& CClipboardBlock::operator=(CClipboardBlock&& other) noexcept = default;
+
+// A block moved from holds no bytes.
+char* CClipboardBlock::Data() {
+    return m_pImpl ? m_pImpl->bytes.data() : nullptr;
+}
+const char* CClipboardBlock::Data() const {
+    return m_pImpl ? m_pImpl->bytes.constData() : nullptr;
+}
+size_t CClipboardBlock::Size() const {
+    return m_pImpl ? size_t(m_pImpl->bytes.size()) : 0;
+}
+
 namespace {
 
 bool g_bOpen = false;
 // Every size the program hands around stays an int, the terminating zeros of the block included.
-qint64 g_nTextLimit = INT_MAX - 2;
+int64_t g_nTextLimit = INT_MAX - 2;
 
 // Slices of the Unicode conversion: small enough that windows keep painting between them.
 constexpr qsizetype kSliceBytes = 1 << 20;
@@ -122,7 +150,8 @@ BOOL EmptyClipboard() {
     return TRUE;
 }
 
-ClipboardRead GetClipboardBytes(QByteArray& bytes) {
+ClipboardRead GetClipboardBytes(CClipboardBlock& block) {
+    QByteArray& bytes = CClipboardAccess::Bytes(block);
     if (!g_bOpen) return ClipboardRead::Unavailable;
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     // Asked once: on X11 each question to an owner that does not answer costs the toolkit's wait.
@@ -140,22 +169,23 @@ ClipboardRead GetClipboardBytes(QByteArray& bytes) {
     return ClipboardRead::Text;
 }
 
-BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes) {
+BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes) {
     if (nBytes < 0 || nBytes > g_nTextLimit + 2) return FALSE;
     try {
         QByteArray fresh(qsizetype(nBytes), '\0');
-        block = std::move(fresh);
+        CClipboardAccess::Bytes(block) = std::move(fresh);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL SetClipboardText(QByteArray block) {
+BOOL SetClipboardText(CClipboardBlock block) {
     if (!g_bOpen) return FALSE;
-    const qsizetype nZero = block.indexOf('\0');
-    if (nZero >= 0) block.truncate(nZero); // in place: the block is not copied
-    const QByteArray& bytes = block;
+    QByteArray& text = CClipboardAccess::Bytes(block);
+    const qsizetype nZero = text.indexOf('\0');
+    if (nZero >= 0) text.truncate(nZero); // in place: the block is not copied
+    const QByteArray& bytes = text;
     if (bytes.size() > g_nTextLimit) return FALSE;
     std::unique_ptr<QMimeData> pData;
     try {
@@ -170,8 +200,8 @@ BOOL SetClipboardText(QByteArray block) {
     return TRUE;
 }
 
-qint64 SetClipboardTextLimit(qint64 nMaxBytes) {
-    const qint64 nOld = g_nTextLimit;
+int64_t SetClipboardTextLimit(int64_t nMaxBytes) {
+    const int64_t nOld = g_nTextLimit;
     g_nTextLimit = nMaxBytes;
     return nOld;
 }

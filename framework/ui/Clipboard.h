@@ -9,7 +9,9 @@
 
 #include "WinTypes.h"
 
-#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 class CWnd;
 
@@ -25,6 +27,26 @@ BOOL IsClipboardOpen();
 // Empties the open clipboard (this program gives up what it had put there). FALSE when not open.
 BOOL EmptyClipboard();
 
+// A block of clipboard bytes, as the classic clipboard's global memory: what a read takes and what
+// a write hands over. Moving a block moves its bytes without copying them; so does handing it to
+// the clipboard.
+class CClipboardBlock {
+public:
+    CClipboardBlock();
+    ~CClipboardBlock();
+    CClipboardBlock(CClipboardBlock&& other) noexcept;
+    CClipboardBlock& operator=(CClipboardBlock&& other) noexcept;
+
+    char* Data();
+    const char* Data() const;
+    size_t Size() const;
+
+private:
+    friend struct CClipboardAccess;
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
 enum class ClipboardRead {
     Text,        // text taken (possibly empty)
     NoText,      // the clipboard holds no text (empty, or an image only)
@@ -33,19 +55,19 @@ enum class ClipboardRead {
 // Takes the CF_TEXT of the open clipboard into bytes. The text is what comes before the first
 // zero byte: the caller cuts it there, as it reads the bytes anyway (a search here would read all
 // of a large text once more, on one thread).
-ClipboardRead GetClipboardBytes(QByteArray& bytes);
+ClipboardRead GetClipboardBytes(CClipboardBlock& bytes);
 
 // A zero-filled block of nBytes for outgoing text. FALSE, with block untouched, when nBytes is
 // more than the clipboard takes (SetClipboardTextLimit) or the memory cannot be had.
-BOOL AllocClipboardBlock(QByteArray& block, qint64 nBytes);
+BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes);
 // Replaces the open clipboard's content with the block's text up to its first zero byte. The
 // Unicode form is built first, pumping messages between slices of a long text; FALSE, with the
 // clipboard as it was, when the memory for it cannot be had or the clipboard is not open.
-BOOL SetClipboardText(QByteArray block);
+BOOL SetClipboardText(CClipboardBlock block);
 
 // The most bytes an outgoing text may have (the default keeps the Unicode form within what the
 // toolkit's strings hold); returns the previous limit. Tests lower it to reach the refusal.
-qint64 SetClipboardTextLimit(qint64 nMaxBytes);
+int64_t SetClipboardTextLimit(int64_t nMaxBytes);
 
 // Opens the clipboard for as long as it lives (closing it on every way out of a command).
 class CClipboardScope {

@@ -149,7 +149,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
         lpLogFont->lfWidth > kMaxFontPixels || lpLogFont->lfWeight < 0)
         return FALSE;
     m_logFont = *lpLogFont;
-    m_font = LogFontToQFont(*lpLogFont);
+    m_pFont = std::make_shared<const QFont>(LogFontToQFont(*lpLogFont));
     m_bCreated = true;
     return TRUE;
 }
@@ -157,7 +157,7 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
 BOOL CFont::DeleteObject() {
     if (!m_bCreated) return FALSE;
     m_bCreated = false;
-    m_font = QFont();
+    m_pFont.reset();
     m_logFont = LOGFONT{};
     return TRUE;
 }
@@ -174,27 +174,47 @@ BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
     return TRUE;
 }
 
-CDC::CDC(QPainter* pPainter, const QFont* pDefaultFont) : m_pPainter(pPainter) {
-    if (pDefaultFont) {
-        m_defaultFont = *pDefaultFont;
-    } else if (auto* pWidget = dynamic_cast<QWidget*>(pPainter->device())) {
-        m_defaultFont = pWidget->font();
-    }
-    m_font = m_defaultFont;
-    m_pPainter->setFont(m_font);
+const QFont& CFont::GetQFont() const {
+    static const QFont* const s_pDefault = new QFont; // never destroyed: it may outlive the application
+    return m_pFont ? *m_pFont : *s_pDefault;
 }
 
-CDC::CDC() = default;
+struct CDC::Fonts {
+    QFont current;
+    QFont standard; // selected by SelectObject(nullptr)
+};
+
+struct CDC::Memory {
+    QImage image{1, 1, QImage::Format_RGB32};
+    QPainter painter;
+};
+
+CDC::CDC(QPainter* pPainter, const QFont* pDefaultFont)
+    : m_pFonts(std::make_unique<Fonts>()), m_pPainter(pPainter) {
+    if (pDefaultFont) {
+        m_pFonts->standard = *pDefaultFont;
+    } else if (auto* pWidget = dynamic_cast<QWidget*>(pPainter->device())) {
+        m_pFonts->standard = pWidget->font();
+    }
+    m_pFonts->current = m_pFonts->standard;
+    m_pPainter->setFont(m_pFonts->current);
+}
+
+CDC::CDC() : m_pFonts(std::make_unique<Fonts>()) {}
 
 CDC::~CDC() = default;
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
     if (m_pPainter) return FALSE;
-    m_pImage = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
-    m_pOwnPainter = std::make_unique<QPainter>(m_pImage.get());
-    m_pPainter = m_pOwnPainter.get();
-    m_pPainter->setFont(m_font);
+    m_pMemory = std::make_unique<Memory>();
+    m_pMemory->painter.begin(&m_pMemory->image);
+    m_pPainter = &m_pMemory->painter;
+    m_pPainter->setFont(m_pFonts->current);
     return TRUE;
+}
+
+const QFont& CDC::GetCurrentQFont() const {
+    return m_pFonts->current;
 }
 
 COLORREF CDC::SetBkColor(COLORREF crColor) {
@@ -219,21 +239,21 @@ CFont* CDC::SelectObject(CFont* pFont) {
     CFont* pOld = m_pSelected;
     if (!pFont) {
         m_pSelected = nullptr;
-        m_font = m_defaultFont;
+        m_pFonts->current = m_pFonts->standard;
     } else if (pFont->IsCreated()) {
         m_pSelected = pFont;
-        m_font = pFont->GetQFont();
+        m_pFonts->current = pFont->GetQFont();
     } else {
         return pOld;
     }
-    if (m_pPainter) m_pPainter->setFont(m_font);
+    if (m_pPainter) m_pPainter->setFont(m_pFonts->current);
     return pOld;
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const {
     if (!lpMetrics || !m_pPainter) return FALSE;
-    QFontMetrics fm(m_font, m_pPainter->device());
-    int nPixels = QFontInfo(m_font).pixelSize();
+    QFontMetrics fm(m_pFonts->current, m_pPainter->device());
+    int nPixels = QFontInfo(m_pFonts->current).pixelSize();
     lpMetrics->tmHeight = fm.height();
     lpMetrics->tmAscent = fm.ascent();
     lpMetrics->tmDescent = fm.descent();
@@ -246,7 +266,7 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const {
 
 CSize CDC::GetTextExtent(const char* lpszString, int nCount) const {
     if (!m_pPainter) return CSize();
-    QFontMetrics fm(m_font, m_pPainter->device());
+    QFontMetrics fm(m_pFonts->current, m_pPainter->device());
     QString text = AfxDecodeCp932(std::string_view(lpszString, static_cast<size_t>(std::max(0, nCount))));
     return CSize(fm.horizontalAdvance(text), fm.height());
 }
@@ -263,7 +283,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view bytes) {
     if (!m_pPainter) return FALSE;
     int devX = Clamp(static_cast<long long>(x) + m_ptViewportOrg.x);
     int devY = Clamp(static_cast<long long>(y) + m_ptViewportOrg.y);
-    QFontMetrics fm(m_font, m_pPainter->device());
+    QFontMetrics fm(m_pFonts->current, m_pPainter->device());
     QPaintDevice* pDevice = m_pPainter->device();
     int nDeviceWidth = pDevice ? pDevice->width() : 0;
     int nDeviceHeight = pDevice ? pDevice->height() : 0;

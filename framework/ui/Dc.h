@@ -7,16 +7,15 @@
 #include "UiTypes.h"
 #include "WinTypes.h"
 
-#include <QColor>
-#include <QFont>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
 class CString;
-class QImage;
+class QColor;
+class QFont;
 class QPainter;
+class QString;
 
 // A font made from a LOGFONT (see LogFontToQFont for the mapping). The LOGFONT is kept as given,
 // face name included, even when another face draws it.
@@ -31,11 +30,12 @@ public:
     BOOL IsCreated() const { return m_bCreated; }
     // The LOGFONT the font was created from; FALSE when there is none.
     BOOL GetLogFont(LOGFONT* pLogFont) const;
-    const QFont& GetQFont() const { return m_font; }
+    // The platform font; the default font while none is created.
+    const QFont& GetQFont() const;
 
 private:
     LOGFONT m_logFont{};
-    QFont m_font;
+    std::shared_ptr<const QFont> m_pFont; // shared by copies: a font never changes once made
     bool m_bCreated = false;
 };
 
@@ -83,7 +83,7 @@ public:
     // Selects a font (null: the default font again; one not created: no change); returns the
     // previous one (null for the default font), so `SelectObject(pOld)` restores it.
     CFont* SelectObject(CFont* pFont);
-    const QFont& GetCurrentQFont() const { return m_font; }
+    const QFont& GetCurrentQFont() const;
     BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
     // Width and height of code page 932 text in the current font.
     CSize GetTextExtent(const char* lpszString, int nCount) const;
@@ -111,11 +111,11 @@ public:
     int GetClipBox(LPRECT lpRect) const;
 
 private:
-    std::unique_ptr<QImage> m_pImage; // the memory device context's own device
-    std::unique_ptr<QPainter> m_pOwnPainter;
+    struct Fonts;  // the current and the default font
+    struct Memory; // a memory device context's image and painter
+    std::unique_ptr<Fonts> m_pFonts;
+    std::unique_ptr<Memory> m_pMemory;
     QPainter* m_pPainter = nullptr;
-    QFont m_font;
-    QFont m_defaultFont;
     CFont* m_pSelected = nullptr;
     COLORREF m_crBk = 0xFFFFFF;
     COLORREF m_crText = 0;

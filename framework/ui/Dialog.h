@@ -5,12 +5,11 @@
 
 #include "Wnd.h"
 
-#include <QFont>
-
 #include <memory>
 #include <vector>
 
 class QDialog;
+class QFont;
 
 class CDialog;
 

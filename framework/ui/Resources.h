@@ -11,13 +11,12 @@
 
 #include "WinTypes.h"
 
-#include <QString>
-
 #include <initializer_list>
 #include <vector>
 
 class QIcon;
 class QPixmap;
+class QString;
 
 // One string-table entry. A command's entry is "prompt\ntool tip"; only the prompt is used.
 struct CStringDef {

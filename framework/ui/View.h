@@ -6,6 +6,7 @@
 class CDC;
 class CDocument;
 class QAbstractScrollArea;
+class QPainter;
 
 // What a print run knows; printing is started by CView::OnFilePrint.
 struct CPrintInfo {

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVariant>
@@ -30,11 +31,21 @@ QWidget* ClientWidget(QWidget* pWidget) {
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
+struct CWnd::WidgetRef {
+    QPointer<QWidget> pWidget;
+};
+
+CWnd::CWnd() : m_pWidget(std::make_unique<WidgetRef>()) {}
+
+QWidget* CWnd::GetWidget() const {
+    return m_pWidget->pWidget.data();
+}
+
 CWnd::~CWnd() {
     for (CWnd* p : m_tempControls)
         delete p;
     m_tempControls.clear();
-    QWidget* pWidget = m_pWidget.data();
+    QWidget* pWidget = GetWidget();
     if (!pWidget) return;
     if (pWidget->property(kWndProperty).value<void*>() == this)
         pWidget->setProperty(kWndProperty, QVariant());
@@ -47,7 +58,7 @@ CWnd::~CWnd() {
 }
 
 void CWnd::Attach(QWidget* pWidget) {
-    m_pWidget = pWidget;
+    m_pWidget->pWidget = pWidget;
     m_bOwnsWidget = false;
     if (pWidget) {
         if (!pWidget->property(kWndProperty).isValid())
@@ -57,16 +68,16 @@ void CWnd::Attach(QWidget* pWidget) {
 }
 
 QWidget* CWnd::Detach() {
-    QWidget* pWidget = m_pWidget.data();
+    QWidget* pWidget = GetWidget();
     if (pWidget && pWidget->property(kWndProperty).value<void*>() == this)
         pWidget->setProperty(kWndProperty, QVariant());
-    m_pWidget = nullptr;
+    m_pWidget->pWidget = nullptr;
     m_bOwnsWidget = false;
     return pWidget;
 }
 
 void CWnd::SetOwnedWidget(QWidget* pWidget) {
-    m_pWidget = pWidget;
+    m_pWidget->pWidget = pWidget;
     m_bOwnsWidget = true;
     pWidget->setProperty(kWndProperty, QVariant::fromValue<void*>(this));
 }

@@ -9,9 +9,7 @@
 #include "StdIds.h"
 #include "UiTypes.h"
 
-#include <QPointer>
-#include <QWidget>
-
+#include <memory>
 #include <vector>
 
 class CFont;
@@ -21,13 +19,13 @@ class QWidget;
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
-    CWnd() = default;
+    CWnd();
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
     // The widget, or null before creation and after the window is gone.
-    QWidget* GetWidget() const { return m_pWidget.data(); }
+    QWidget* GetWidget() const;
     // Binds a widget that this object does not own (controls); Detach forgets it.
     void Attach(QWidget* pWidget);
     QWidget* Detach();
@@ -94,7 +92,8 @@ protected:
     QWidget* FindControl(int nID) const;
 
 private:
-    QPointer<QWidget> m_pWidget;
+    struct WidgetRef; // follows the widget: null once Qt has deleted it
+    std::unique_ptr<WidgetRef> m_pWidget;
     bool m_bOwnsWidget = false;
     CFont* m_pFont = nullptr;
     int m_nCtrlID = 0;

@@ -273,7 +273,7 @@ TEST_F(ProfileTest, WriteMakesTheFolderKeepsTheLinkAndTheMode) {
     // A profile kept elsewhere and linked in stays linked.
     const std::string real = Dir() + "/dotfiles/vux.ini";
     WriteText(real, "[Option]\nnData=0\n");
-    std::filesystem::create_directories(Dir() + "/vux");
+    std::filesystem::create_directories(ProfileFolder());
     std::filesystem::create_symlink(real, ProfilePath());
     ::chmod(real.c_str(), 0640);
     EXPECT_TRUE(WritePrivateProfileString("Option", "nData", "1", ProfilePath().c_str()));
@@ -319,7 +319,7 @@ TEST_F(ProfileTest, FailedWritesAreReportedAndLoseNothing) {
     }
     EXPECT_FALSE(bResult);
     EXPECT_EQ(ReadProfile(), before);
-    EXPECT_EQ(FolderEntries(Dir() + "/vux"), std::vector<std::string>{"vux.ini"});
+    EXPECT_EQ(FolderEntries(ProfileFolder()), std::vector<std::string>{ProfileFileName()});
 
     // A profile that cannot be read is never replaced (permissions hold only for other users).
     if (::geteuid() != 0) {

@@ -37,6 +37,8 @@ private:
 } // namespace
 
 TEST(WinAppBase, ProfilePathFollowsTheEnvironment) {
+    CWinAppBase app;
+    app.m_pszExeName = "vux";
     struct Row {
         const char* xdg;
         const char* home;
@@ -51,8 +53,19 @@ TEST(WinAppBase, ProfilePathFollowsTheEnvironment) {
     for (const Row& row : rows) {
         ScopedEnv xdg("XDG_CONFIG_HOME", row.xdg);
         ScopedEnv home("HOME", row.home);
-        EXPECT_EQ(AfxGetApp()->GetProfilePath(), row.expected) << (row.xdg ? row.xdg : "(unset)");
+        EXPECT_EQ(app.GetProfilePath(), row.expected) << (row.xdg ? row.xdg : "(unset)");
     }
+}
+
+// An application that names no profile (the headless default too) has one named after the
+// executable: this test binary.
+TEST(WinAppBase, ProfileNamedAfterTheExecutableByDefault) {
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(AfxGetApp()->GetProfilePath(), "/cfg/framework_tests/framework_tests.ini");
+    CWinAppBase app;
+    EXPECT_EQ(app.GetProfilePath(), "/cfg/framework_tests/framework_tests.ini");
+    app.m_pszExeName = "other";
+    EXPECT_EQ(app.GetProfilePath(), "/cfg/other/other.ini");
 }
 
 TEST(WinAppBase, AfxGetAppAnswersTheLiveApplication) {
@@ -81,7 +94,7 @@ TEST_F(ProfileTest, ProfileFunctionsReadAndWriteTheFile) {
     EXPECT_EQ(app->GetProfileInt("Option", "nData", 3), 3u); // no file yet
     EXPECT_EQ(app->GetProfileString("Option", "x", "def"), "def");
     EXPECT_EQ(app->GetProfileString("Option", "x"), "");
-    EXPECT_FALSE(std::filesystem::exists(Dir() + "/vux"));
+    EXPECT_FALSE(std::filesystem::exists(ProfileFolder()));
 
     EXPECT_TRUE(app->WriteProfileInt("Option", "nData", -1)); // makes the folder
     EXPECT_TRUE(app->WriteProfileString("Option", "name", "ＭＳ ゴシック"));

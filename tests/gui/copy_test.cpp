@@ -142,7 +142,7 @@ TEST_F(CopyTest, ClipboardHeldByAnotherWindow) {
 // A text larger than the clipboard takes is refused like memory that cannot be had; the text is
 // built before the clipboard is touched, so what was there stays.
 TEST_F(CopyTest, TooLargeIsRefusedWithTheMemoryMessage) {
-    const qint64 nOld = SetClipboardTextLimit(6); // the original list is 7 bytes
+    const int64_t nOld = SetClipboardTextLimit(6); // the original list is 7 bytes
     for (UINT nID : {ID_EDIT_COPY, ID_EDIT_CUT}) {
         SCOPED_TRACE(nID);
         ASSERT_TRUE(Run(nID));

@@ -1,6 +1,8 @@
 // A temporary XDG_CONFIG_HOME for each test, so the profile is a real file in a folder of its own.
 #pragma once
 
+#include "WinAppBase.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@ protected:
         m_dir = pattern;
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldXdg = old;
         ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+        m_profile = AfxGetApp()->GetProfilePath().GetString();
     }
     void TearDown() override {
         if (m_oldXdg)
@@ -29,7 +32,10 @@ protected:
     }
 
     std::string Dir() const { return m_dir; }
-    std::string ProfilePath() const { return m_dir + "/vux/vux.ini"; }
+    // The profile of the application object (the headless one unless the test makes another).
+    std::string ProfilePath() const { return m_profile; }
+    std::string ProfileFolder() const { return std::filesystem::path(m_profile).parent_path().string(); }
+    std::string ProfileFileName() const { return std::filesystem::path(m_profile).filename().string(); }
 
     static void WriteText(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -47,5 +53,6 @@ protected:
 
 private:
     std::string m_dir;
+    std::string m_profile;
     std::optional<std::string> m_oldXdg;
 };
