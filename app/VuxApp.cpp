@@ -39,6 +39,7 @@ END_MESSAGE_MAP()
 CVuxApp::CVuxApp() {
     m_pszExeName = "vux"; // the profile is $XDG_CONFIG_HOME/vux/vux.ini, whatever the file is called
     AfxSetResources(&VuxResources());
+    m_pszHelpFilePath = ":/vux/help.html"; // what Vux does, the two lists, the data commands, the settings
 #if defined(__GLIBC__)
     // A paste keeps its lines in blocks of a few hundred kilobytes, filled by several threads at
     // once. Taken as a mapping each, every block would stall the other threads' page faults while

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -39,17 +38,21 @@ void ReportFileError(UINT nIDPrompt, const char* pszDefault, const QString& path
     AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-QString ErrnoText(int nError) {
-    return QString::fromLocal8Bit(std::strerror(nError));
-}
-
 QString ArchiveErrorText(const CArchiveException& e) {
-    return e.m_lOsError ? ErrnoText(e.m_lOsError) : QString::fromUtf8(e.what());
+    if (e.m_lOsError) return AfxErrnoText(e.m_lOsError);
+    switch (e.m_cause) {
+    case CArchiveException::endOfFile:
+        return QStringLiteral("ファイルが途中で終わっています");
+    case CArchiveException::badLength:
+        return QStringLiteral("ファイルの中の長さが正しくありません");
+    default:
+        return QStringLiteral("読み書きのエラーです");
+    }
 }
 
 QString WriteFailureText(const CFileWriter& writer) {
     if (writer.GetFailure() == CFileWriter::Failure::NoReader) return AfxLoadString(AFX_IDS_NO_READER);
-    return ErrnoText(writer.GetErrno());
+    return AfxErrnoText(writer.GetErrno());
 }
 
 void QueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
@@ -172,14 +175,14 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
     QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
     int fd = ::open(lpszPathName ? lpszPathName : "", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, ErrnoText(errno));
+        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, AfxErrnoText(errno));
         return FALSE;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         int nError = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
-        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, ErrnoText(nError));
+        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, AfxErrnoText(nError));
         return FALSE;
     }
     DeleteContents();

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 const CResourceTables* g_pResources = nullptr;
 
@@ -51,21 +54,55 @@ static const CStringDef* FindString(UINT nID) {
     return g_pResources ? FindById(g_pResources->strings, nID) : nullptr;
 }
 
-// The framework's own texts, used when the program's table lacks them.
+// The framework's own texts, used when the program's table lacks them. The framework serves
+// Japanese programs: its texts are Japanese, failures in the programs' own manner "(;_;)".
 static const CStringDef kBuiltInStrings[] = {
-    {0xEF01, "Untitled"},
-    {0xF110, "Save changes to %1?"},
-    {0xF104, "Failed to create empty document."},
-    {0xF102, "Cannot open %1.\n%2"},
-    {0xF103, "Cannot save %1.\n%2"},
-    {0xF112, "%1 was not found."},
-    {0xF106, "Out of memory: the command was stopped."},
-    {0xF181, "No help is installed for this program."},
-    {0xF182, "Nothing is reading from it."},
-    {0xF000, "Open"},
-    {0xF001, "Save As"},
-    {0xF003, "All files (*)"},
+    {0xEF01, "無題"},
+    {0xF110, "%1 への変更を保存しますか？"},
+    {0xF104, "新しいドキュメントが作れません(;_;)"},
+    {0xF102, "%1 が開けません(;_;)\n%2"},
+    {0xF103, "%1 に保存できません(;_;)\n%2"},
+    {0xF112, "%1 が見つかりません(;_;)"},
+    {0xF106, "メモリが足りません(;_;)\nコマンドは途中で止めました"},
+    {0xF181, "ヘルプが見つかりません(;_;)"},
+    {0xF182, "読み出す相手がいません"},
+    {0xF000, "開く"},
+    {0xF001, "名前を付けて保存"},
+    {0xF003, "すべてのファイル (*)"},
 };
+
+// Why a file operation failed, in the same voice; the C library's text (in the process's locale,
+// often English) only for the rare reasons not named here.
+static const struct {
+    int nError;
+    const char* pszText;
+} kErrnoTexts[] = {
+    {ENOENT, "ファイルかフォルダがありません"},
+    {ENOTDIR, "途中の名前がフォルダではありません"},
+    {EISDIR, "フォルダです"},
+    {EACCES, "アクセスする権限がありません"},
+    {EPERM, "アクセスする権限がありません"},
+    {EROFS, "書き込めないファイルシステムです"},
+    {ENOSPC, "ディスクに空きがありません"},
+    {EDQUOT, "ディスクの使用量の上限を超えました"},
+    {EFBIG, "ファイルが大きすぎます"},
+    {ENAMETOOLONG, "名前が長すぎます"},
+    {ELOOP, "シンボリックリンクがループしています"},
+    {EIO, "読み書きのエラーです"},
+    {EMFILE, "開いているファイルが多すぎます"},
+    {ENFILE, "開いているファイルが多すぎます"},
+    {ENOMEM, "メモリが足りません"},
+    {ETXTBSY, "実行中のファイルです"},
+    {EBUSY, "使用中です"},
+    {EEXIST, "すでにあります"},
+};
+
+QString AfxErrnoText(int nError) {
+    for (const auto& entry : kErrnoTexts) {
+        if (entry.nError == nError) return QString::fromUtf8(entry.pszText);
+    }
+    return QStringLiteral("%1 (errno %2)").arg(QString::fromLocal8Bit(std::strerror(nError))).arg(nError);
+}
 
 QString AfxLoadString(UINT nID, const char* pszDefault) {
     if (const CStringDef* p = FindString(nID); p && p->pszText) return QString::fromUtf8(p->pszText);

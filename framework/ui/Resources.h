@@ -123,6 +123,8 @@ QString AfxLoadString(UINT nID, const char* pszDefault = "");
 BOOL AfxHasString(UINT nID);
 // The prompt part (before "\n") of a command's string; empty when there is none.
 QString AfxLoadPrompt(UINT nID);
+// Why a file operation failed (an errno value), as a short Japanese text.
+QString AfxErrnoText(int nError);
 // The application title: string AFX_IDS_APP_TITLE, else the executable's name.
 QString AfxGetAppTitle();
 

@@ -65,22 +65,22 @@ constexpr UINT ID_INDICATOR_OVR = 0xE704;
 constexpr UINT ID_INDICATOR_REC = 0xE705;
 constexpr UINT ID_INDICATOR_KANA = 0xE706;
 
-// String ids the framework looks up in the program's string table; each has a built-in English
+// String ids the framework looks up in the program's string table; each has a built-in Japanese
 // text used when the table lacks it.
 constexpr UINT AFX_IDS_APP_TITLE = 0xE000;            // application title: message-box caption
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;          // the status bar's idle text
-constexpr UINT AFX_IDS_UNTITLED = 0xEF01;             // "Untitled"
-constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF110;          // "Save changes to %1?"
-constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104; // "Failed to create empty document."
-constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF102;   // "Cannot open %1.\n%2"
-constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF103;   // "Cannot save %1.\n%2"
-constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF112;       // recent file gone: "%1 was not found."
-constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF106;  // "Out of memory: the command was stopped."
-constexpr UINT AFX_IDP_NO_HELP = 0xF181;              // "No help is installed for this program."
+constexpr UINT AFX_IDS_UNTITLED = 0xEF01;             // "無題"
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF110;          // "%1 への変更を保存しますか？"
+constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104; // "新しいドキュメントが作れません(;_;)"
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF102;   // "%1 が開けません(;_;)\n%2" (%2: why)
+constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF103;   // "%1 に保存できません(;_;)\n%2"
+constexpr UINT AFX_IDP_FILE_NOT_FOUND = 0xF112;       // recent file gone: "%1 が見つかりません(;_;)"
+constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 0xF106;  // out of memory inside a command
+constexpr UINT AFX_IDP_NO_HELP = 0xF181;              // the help page cannot be shown
 constexpr UINT AFX_IDS_NO_READER = 0xF182;            // why a save into a FIFO failed: nothing reads it
-constexpr UINT AFX_IDS_OPENFILE = 0xF000;             // open dialog title: "Open"
-constexpr UINT AFX_IDS_SAVEFILE = 0xF001;             // save dialog title: "Save As"
-constexpr UINT AFX_IDS_ALLFILTER = 0xF003;            // the file dialogs' only filter: "All files (*)"
+constexpr UINT AFX_IDS_OPENFILE = 0xF000;             // open dialog title: "開く"
+constexpr UINT AFX_IDS_SAVEFILE = 0xF001;             // save dialog title: "名前を付けて保存"
+constexpr UINT AFX_IDS_ALLFILTER = 0xF003; // the file dialogs' only filter: "すべてのファイル (*)"
 
 // Dialog and message-box results.
 constexpr int IDOK = 1;

@@ -4,6 +4,7 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "Frame.h"
+#include "HelpWindow.h"
 #include "Internal.h"
 #include "MsgBox.h"
 #include "Resources.h"
@@ -12,9 +13,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPalette>
+#include <QPointer>
 #include <QPrinter>
+#include <QTranslator>
 
 #include <algorithm>
 #include <csignal>
@@ -83,8 +88,7 @@ CFrameWnd* AfxGetMainFrame() {
 }
 
 void AfxReportOutOfMemory() {
-    QByteArray text =
-        AfxLoadString(AFX_IDP_FAILED_MEMORY_ALLOC, "Out of memory: the command was stopped.").toUtf8();
+    QByteArray text = AfxLoadString(AFX_IDP_FAILED_MEMORY_ALLOC).toUtf8();
     AfxMessageBox(text.constData(), MB_OK | MB_ICONSTOP);
 }
 
@@ -195,10 +199,10 @@ void CWinApp::OnFileNew() {
 
 void CWinApp::OnFileOpen() {
     QWidget* pParent = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
-    QFileDialog dialog(pParent, AfxLoadString(AFX_IDS_OPENFILE, "Open"));
+    QFileDialog dialog(pParent, AfxLoadString(AFX_IDS_OPENFILE));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(AfxLoadString(AFX_IDS_ALLFILTER, "All files (*)"));
+    dialog.setNameFilter(AfxLoadString(AFX_IDS_ALLFILTER));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     QByteArray path = dialog.selectedFiles().front().toUtf8();
@@ -216,6 +220,7 @@ void CWinApp::OnAppExit() {
 }
 
 void CWinApp::OnHelp() {
+    if (m_pszHelpFilePath && AfxShowHelpPage(m_pszHelpFilePath)) return;
     AfxMessageBox(AFX_IDP_NO_HELP, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -228,8 +233,7 @@ void CWinApp::OnOpenRecentFile(UINT nID) {
     if (index >= m_recentFiles.size()) return;
     CString path = m_recentFiles[index];
     if (!QFileInfo::exists(QString::fromUtf8(path.GetString()))) {
-        QString text = AfxLoadString(AFX_IDP_FILE_NOT_FOUND, "%1 was not found.")
-                           .arg(QString::fromUtf8(path.GetString()));
+        QString text = AfxLoadString(AFX_IDP_FILE_NOT_FOUND).arg(QString::fromUtf8(path.GetString()));
         AfxMessageBox(text.toUtf8().constData(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -240,8 +244,22 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
     pCmdUI->Enable(pCmdUI->m_nID - ID_FILE_MRU_FILE1 < m_recentFiles.size());
 }
 
+void AfxInstallTranslations() {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    static QPointer<QTranslator> s_pTranslator; // one per QApplication, which owns it
+    if (s_pTranslator || !QCoreApplication::instance()) return;
+    auto* pTranslator = new QTranslator(QCoreApplication::instance());
+    if (pTranslator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(pTranslator);
+        s_pTranslator = pTranslator;
+    } else {
+        delete pTranslator;
+    }
+}
+
 int AfxWinMain(int argc, char* argv[]) {
     CAfxApplication application(argc, argv);
+    AfxInstallTranslations();
     CWinApp* pApp = AfxGetWinApp();
     if (!pApp) return 1;
     int nResult = 1;

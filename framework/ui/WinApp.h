@@ -66,6 +66,9 @@ public:
     CWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     const char* m_pszAppName = nullptr; // null: the string-table title
+    // The help page that the help commands show: an HTML file or Qt resource (":/app/help.html").
+    // Null, or a page that cannot be read: they say that there is no help.
+    const char* m_pszHelpFilePath = nullptr;
 
     DECLARE_MESSAGE_MAP()
 
@@ -80,5 +83,10 @@ private:
 
 // AfxGetApp() as a CWinApp, or null when the application object is not one.
 CWinApp* AfxGetWinApp();
-// Makes the QApplication, runs InitInstance (returning 1 if it fails) and Run.
+// Makes the QApplication, installs the translations, runs InitInstance (returning 1 if it
+// fails) and Run.
 int AfxWinMain(int argc, char* argv[]);
+// Qt's own texts (standard buttons, file, colour and font dialogs) in Japanese, whatever the
+// locale, and Japanese number and date formats: the framework's programs are Japanese
+// throughout. Needs the QApplication; without Qt's Japanese catalogue its texts stay English.
+void AfxInstallTranslations();

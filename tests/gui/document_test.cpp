@@ -193,7 +193,7 @@ protected:
         if (c.kind == FileTargets::Kind::Folder) {
             EXPECT_FALSE(bSaved) << c.pszName;
             ASSERT_EQ(watcher.Count(), 1) << c.pszName;
-            EXPECT_TRUE(watcher.Texts().front().contains("directory"))
+            EXPECT_TRUE(watcher.Texts().front().contains("フォルダです"))
                 << watcher.Texts().front().toStdString();
             EXPECT_TRUE(target.LeftAlone()) << c.pszName;
             EXPECT_TRUE(pDoc->IsModified()) << c.pszName;
@@ -249,7 +249,7 @@ TEST_F(DocumentSaveTest, SaveAsIntoAFifoNobodyReads) {
     ProcessEvents(50);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.back().contains("unread-fifo")) << messages.back().toStdString();
-    EXPECT_TRUE(messages.back().contains("Nothing is reading")) << messages.back().toStdString();
+    EXPECT_TRUE(messages.back().contains("読み出す相手がいません")) << messages.back().toStdString();
     struct stat st {};
     ASSERT_EQ(::lstat(fifo.toUtf8().constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -505,7 +505,7 @@ TEST_F(FrameworkApp, SavePromptAnswers) {
         Main()->SendCommand(ID_FILE_CLOSE);
         Settle();
         ASSERT_EQ(answerer.texts.size(), 1u);
-        EXPECT_EQ(answerer.texts[0], "Save changes to prompt.txt?");
+        EXPECT_EQ(answerer.texts[0], "prompt.txt への変更を保存しますか？");
         EXPECT_EQ(Documents().empty(), row.bClosed) << row.answer;
         EXPECT_EQ(Read(path), QByteArray(row.pszFile)) << row.answer;
         if (!row.bClosed) pDoc->SetModifiedFlag(FALSE);
@@ -583,8 +583,8 @@ TEST_F(FrameworkApp, FailedSaveNamesFileAndReasonAndLeavesOldFile) {
         int nFailAfter;
         const char* pszReason;
     };
-    for (Row row : {Row{"full.txt", 3, "No space left on device"},
-                    Row{"missing-folder/file.txt", -1, "No such file or directory"}}) {
+    for (Row row : {Row{"full.txt", 3, "ディスクに空きがありません"},
+                    Row{"missing-folder/file.txt", -1, "ファイルかフォルダがありません"}}) {
         QString path = Path(row.pszName);
         if (row.nFailAfter >= 0) Write(path, "old");
         CTestDoc* pDoc = NewDocument();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -213,14 +214,19 @@ TEST_F(ViewCommandsTest, BarTogglesWithCheckMarks) {
     EXPECT_TRUE(MainFrame()->IsControlBarVisible(AFX_IDW_STATUS_BAR));
 }
 
-// Help tells that no help is installed; Print setup runs its dialog from the frame with no
-// document.
+// Help shows its page in a window that asks nothing; Print setup runs its dialog from the frame
+// with no document.
 TEST_F(ViewCommandsTest, HelpAndPrintSetupShowTheirDialogs) {
     {
         ModalWatcher watcher;
         ASSERT_TRUE(Send(ID_HELP_INDEX));
         ProcessEvents(20);
-        EXPECT_EQ(watcher.Count(), 1);
+        EXPECT_EQ(watcher.Count(), 0);
+        QWidget* pHelp = nullptr;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (pWidget->objectName() == "AfxHelpWindow" && pWidget->isVisible()) pHelp = pWidget;
+        ASSERT_NE(pHelp, nullptr);
+        pHelp->close();
     }
     {
         ModalWatcher watcher;

@@ -64,6 +64,7 @@ CMainFrame* StartApp() {
     static char s_arg0[] = "vux";
     static char* s_argv[] = {s_arg0, nullptr};
     if (!g_pApplication) g_pApplication = new QApplication(s_argc, s_argv);
+    AfxInstallTranslations(); // as AfxWinMain does
 
     if (!theApp.InitInstance()) return nullptr;
     g_pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
