@@ -1,6 +1,7 @@
 // One pass, in place: bytes move down over the escapes already decoded, so the write position never
-// passes the read position. The bytes up to the next escape are found sixteen at a time; near the
-// end of the text the last sixteen bytes are looked at instead, so nothing outside the text is read.
+// passes the read position. The bytes up to the next escape byte are found sixteen at a time; near
+// the end of the text the last sixteen bytes are looked at instead, so nothing outside the text is
+// read.
 #include "DecodeEscapes.h"
 
 #include "copy_small.h"
@@ -30,15 +31,19 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
-// The byte an escape at r spells, or -1 when the escape ends the text: cut off by the end or by a
-// zero byte (a zero low digit is no digit anyway), or worth 0.
-inline int EscapeValue(const unsigned char* r, const unsigned char* end) noexcept {
-    if (end - r < 3 || r[1] == 0) return -1;
-    const unsigned low = kHex.value[r[2]];
-    if (low > 15) return -1;
-    const unsigned high = kHex.value[r[1]] & 15u; // an invalid high digit counts as 0
-    const unsigned value = high << 4 | low;
-    return value ? static_cast<int>(value) : -1;
+// Handles the escape byte at r: writes what it stands for at w and returns how many bytes it took.
+// A valid escape of a value other than 0 is one byte; any other escape byte is itself.
+inline size_t Escape(const unsigned char* r, const unsigned char* end, unsigned char*& w) noexcept {
+    if (end - r >= 3) {
+        const unsigned high = kHex.value[r[1]], low = kHex.value[r[2]];
+        // Both digits valid (no 0x10 bit) and not both 0.
+        if ((high | low) - 1u < 15u) {
+            *w++ = static_cast<unsigned char>(high << 4 | low);
+            return 3;
+        }
+    }
+    *w++ = *r;
+    return 1;
 }
 
 size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexcept {
@@ -46,22 +51,15 @@ size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexc
     const unsigned char* r = begin;
     unsigned char* w = begin;
     for (;;) {
-        while (r != end && *r != esc && *r != 0)
+        while (r != end && *r != esc)
             *w++ = *r++;
-        if (r == end || *r == 0) break;
-        const int value = EscapeValue(r, end);
-        if (value < 0) break;
-        *w++ = static_cast<unsigned char>(value);
-        r += 3;
+        if (r == end) break;
+        r += Escape(r, end, w);
     }
     return static_cast<size_t>(w - begin);
 }
 
-} // namespace
-
-size_t DecodeEscapes(char* text, size_t length, char escape) noexcept {
-    auto* const begin = reinterpret_cast<unsigned char*>(text);
-    const auto esc = static_cast<unsigned char>(escape);
+size_t Decode(unsigned char* begin, size_t length, unsigned char esc) noexcept {
 #if defined(__SSE2__)
     if (length < 16) return DecodeShort(begin, length, esc);
     const unsigned char* const end = begin + length;
@@ -69,14 +67,12 @@ size_t DecodeEscapes(char* text, size_t length, char escape) noexcept {
     const unsigned char* r = begin;
     unsigned char* w = begin;
     const __m128i vesc = _mm_set1_epi8(static_cast<char>(esc));
-    const __m128i vzero = _mm_setzero_si128();
     auto stops = [&](const unsigned char* at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, vesc), _mm_cmpeq_epi8(v, vzero))));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vesc)));
     };
     for (;;) {
-        // The bytes before the next escape or zero byte stay as they are.
+        // The bytes before the next escape byte stay as they are.
         size_t k;
         if (r <= last16) {
             const unsigned stop = stops(r);
@@ -96,14 +92,22 @@ size_t DecodeEscapes(char* text, size_t length, char escape) noexcept {
         if (w != r) tolva::copy_small(w, r, k);
         r += k;
         w += k;
-        if (r == end || *r == 0) break;
-        const int value = EscapeValue(r, end);
-        if (value < 0) break;
-        *w++ = static_cast<unsigned char>(value);
-        r += 3;
+        if (r == end) break;
+        r += Escape(r, end, w);
     }
     return static_cast<size_t>(w - begin);
 #else
     return DecodeShort(begin, length, esc);
 #endif
+}
+
+} // namespace
+
+size_t DecodeEscapes(char* text, size_t length, char escape) noexcept {
+    return Decode(reinterpret_cast<unsigned char*>(text), length, static_cast<unsigned char>(escape));
+}
+
+bool IsValidEscape(char high, char low) noexcept {
+    return (kHex.value[static_cast<unsigned char>(high)] | kHex.value[static_cast<unsigned char>(low)]) - 1u <
+           15u;
 }

@@ -3,6 +3,7 @@
 
 #include "DecodeEscapes.h"
 
-// Decodes the Quoted-printable escapes of a zero-terminated line in place; a malformed escape ends the
-// line early. The result is never longer than the input and is zero-terminated.
+// Decodes the Quoted-printable escapes of a zero-terminated line in place (soft line breaks are
+// joined before, by CSoftBreakJoiner); an "=" that starts no valid escape stays. The result is never
+// longer than the input and is zero-terminated.
 void DecodeQP(char* line) noexcept;

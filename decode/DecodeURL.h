@@ -3,6 +3,6 @@
 
 #include "DecodeEscapes.h"
 
-// Decodes the URL escapes of a zero-terminated line in place; a malformed escape ends the line early.
-// The result is never longer than the input and is zero-terminated.
+// Decodes the URL escapes of a zero-terminated line in place; a "%" that starts no valid escape
+// stays. The result is never longer than the input and is zero-terminated.
 void DecodeURL(char* line) noexcept;

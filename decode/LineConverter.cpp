@@ -2,21 +2,20 @@
 
 #include "DecodeEscapes.h"
 #include "RestoreEscLine.h"
-#include "tolva.h"
+#include "kanji_engine.h"
 
 #include <cstring>
 
 namespace {
 
-// Runs a converter of the library over a line that has no terminator of its own: the byte after
-// the line (which the caller owns) stands in for one meanwhile. Returns the new length.
-template <class Convert> size_t RunTerminated(char* line, size_t length, Convert convert) {
-    const char saved = line[length];
-    line[length] = 0;
-    convert(line);
-    const size_t n = std::strlen(line);
-    line[length] = saved;
-    return n;
+// The length of the line end (CR LF or a bare LF) that ends line[0, n), or 0.
+inline size_t LineEndLength(const char* line, size_t n) noexcept {
+    if (n == 0 || line[n - 1] != '\n') return 0;
+    return n >= 2 && line[n - 2] == '\r' ? 2 : 1;
+}
+
+inline unsigned char* Bytes(char* s) noexcept {
+    return reinterpret_cast<unsigned char*>(s);
 }
 
 } // namespace
@@ -87,23 +86,25 @@ void CLineConverter::Convert(char* text, size_t size, bool bLfLines, bool bLast,
 }
 
 std::string_view CLineConverter::Logical(std::span<char> line) {
-    // Every logical line has a writable byte after it: the caller's text has one, the joiner and
-    // m_crlfLine end theirs with a zero, and so does m_restored.
     char* s = line.data();
-    size_t n = line.size();
+    const size_t n = line.size();
     if (!m_bAnySteps) return {s, n};
+    // The steps work on the text before the line end, which is put back after it: every logical line
+    // keeps the line end of its last raw line.
+    const size_t nEnd = LineEndLength(s, n);
+    const char* const lineEnd = nEnd == 2 ? "\r\n" : "\n";
+    size_t body = n - nEnd;
     if (m_steps.decode != LineDecoding::None)
-        n = DecodeEscapes(s, n, m_steps.decode == LineDecoding::Url ? '%' : '=');
+        body = DecodeEscapes(s, body, m_steps.decode == LineDecoding::Url ? '%' : '=');
     if (m_steps.bRestoreEsc) {
-        // A zero byte ends the line for every step; the decoder has already stopped there.
-        if (const void* zero = std::memchr(s, 0, n))
-            n = static_cast<size_t>(static_cast<const char*>(zero) - s);
-        m_restored.assign(s, n);
+        m_restored.assign(s, body);
         RestoreEscLine(m_restored);
+        body = m_restored.size();
+        m_restored.append(lineEnd, nEnd);
         s = m_restored.data();
-        n = m_restored.size();
     }
-    if (m_steps.bJis) n = RunTerminated(s, n, jis2sjis);
-    if (m_steps.bEuc) n = RunTerminated(s, n, euc2sjis);
-    return {s, n};
+    if (m_steps.bJis) body = tolva::jis_to_sjis(Bytes(s), body, tolva::on_invalid::keep);
+    if (m_steps.bEuc) body = tolva::euc_to_sjis(Bytes(s), body, tolva::on_invalid::keep);
+    std::memcpy(s + body, lineEnd, nEnd);
+    return {s, body + nEnd};
 }

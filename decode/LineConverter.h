@@ -21,8 +21,8 @@ enum class LineDecoding { QuotedPrintable, Url, None };
 struct LineSteps {
     LineDecoding decode = LineDecoding::QuotedPrintable; // joining rule and escape decoder
     bool bRestoreEsc = false;                            // RestoreEscLine
-    bool bJis = true;                                    // jis2sjis
-    bool bEuc = false;                                   // euc2sjis
+    bool bJis = true;                                    // JIS to Shift_JIS
+    bool bEuc = false;                                   // EUC to Shift_JIS
 };
 
 class CLineConverter {
@@ -30,11 +30,12 @@ public:
     explicit CLineConverter(const LineSteps& steps);
 
     // Converts text[0, size): whole raw lines, only the last of which may lack its LF, beginning
-    // with a new logical line. text[size] must be writable (it is restored). With bLfLines every bare
-    // LF is read as CR LF; with bLast held text left at the end becomes a final logical line.
-    // Calls sink(std::string_view) with each converted logical line, which may be empty or lack its
-    // line end; its bytes stay valid until the next call. rawSink(std::string_view), when given,
-    // first sees each raw line as it stands in text, before anything is decoded.
+    // with a new logical line. With bLfLines every bare LF is read as CR LF; with bLast held text
+    // left at the end becomes a final logical line. Nothing is lost on bad input: every byte that
+    // no step converts stays, zero bytes included, and each logical line keeps the line end of its
+    // last raw line. Calls sink(std::string_view) with each converted logical line; its bytes stay
+    // valid until the next call. rawSink(std::string_view), when given, first sees each raw line as
+    // it stands in text, before anything is decoded.
     template <class Sink> void ConvertLines(char* text, size_t size, bool bLfLines, bool bLast, Sink&& sink) {
         ConvertLines(text, size, bLfLines, bLast, sink, [](std::string_view) {});
     }
@@ -48,12 +49,10 @@ public:
             rawSink(std::string_view(start, static_cast<size_t>(line - start)));
             if (!m_joiner)
                 sink(Logical(raw));
-            else if (auto logical = m_joiner->FeedInPlace(raw))
-                sink(Logical(*logical));
+            else
+                m_joiner->FeedInPlace(raw, [&](std::span<char> logical) { sink(Logical(logical)); });
         }
-        if (bLast && m_joiner) {
-            if (auto held = m_joiner->Finish()) sink(Logical(*held));
-        }
+        if (bLast && m_joiner) m_joiner->Finish([&](std::span<char> logical) { sink(Logical(logical)); });
     }
     // The same, appending the converted bytes to out.
     void Convert(char* text, size_t size, bool bLfLines, bool bLast, CByteBuffer& out);
@@ -84,7 +83,8 @@ private:
     }
     // A line ending in a bare LF, copied with a CR before the LF.
     std::span<char> WithCr(const char* raw, size_t length);
-    // Converts a logical line; the result is the line itself or one of the converter's buffers.
+    // Converts a logical line; the result is the line itself or one of the converter's buffers. The
+    // line keeps its line end, whatever the steps do to the text before it.
     std::string_view Logical(std::span<char> line);
 
     LineSteps m_steps;

@@ -1,5 +1,7 @@
 #include "LineJoiner.h"
 
+#include "DecodeEscapes.h"
+
 #include <cstring>
 
 size_t SoftBreakCut(std::string_view line) noexcept {
@@ -17,6 +19,13 @@ size_t ContinuationCut(std::string_view line) noexcept {
     return 0;
 }
 
+bool ContinuationJoins(std::string_view held, std::string_view next) noexcept {
+    // A "%" is never a digit, so the "%" nearest the cut starts the escape that the cut splits.
+    const size_t n = held.size();
+    if (n >= 1 && held[n - 1] == '%') return next.size() >= 2 && IsValidEscape(next[0], next[1]);
+    return n >= 2 && held[n - 2] == '%' && !next.empty() && IsValidEscape(held[n - 1], next[0]);
+}
+
 std::span<char> CLineJoiner::Buffer() noexcept {
     m_buffer[m_nLength] = 0;
     return {m_buffer.data(), m_nLength};
@@ -24,10 +33,11 @@ std::span<char> CLineJoiner::Buffer() noexcept {
 
 void CLineJoiner::Hold(std::string_view piece) {
     const size_t start = m_bHolding ? m_nLength : 0;
-    if (m_buffer.size() < start + piece.size() + 1) {
-        // Grow geometrically: a long logical line is built from many short pieces.
+    if (m_buffer.size() < start + piece.size() + 1 + sizeof m_cut) {
+        // Grow geometrically: a long logical line is built from many short pieces. There is always
+        // room to give the cut bytes back.
         size_t capacity = m_buffer.size() < 256 ? 256 : m_buffer.size();
-        while (capacity < start + piece.size() + 1)
+        while (capacity < start + piece.size() + 1 + sizeof m_cut)
             capacity *= 2;
         m_buffer.resize(capacity);
     }
@@ -35,17 +45,21 @@ void CLineJoiner::Hold(std::string_view piece) {
     m_nLength = start + piece.size();
 }
 
-CLineJoiner::Logical CLineJoiner::Feed(std::string_view line) {
-    const size_t cut = m_rule(line);
+bool CLineJoiner::Add(std::string_view line) {
+    const size_t cut = m_rule.cut(line);
     Hold(line.substr(0, line.size() - cut));
     m_bHolding = cut != 0;
-    if (m_bHolding) return std::nullopt;
-    return Buffer();
+    m_nCut = cut;
+    if (cut) std::memcpy(m_cut, line.data() + line.size() - cut, cut);
+    return !m_bHolding;
 }
 
-CLineJoiner::Logical CLineJoiner::Finish() {
-    if (!m_bHolding) return std::nullopt;
+std::span<char> CLineJoiner::TakeHeld(bool bRestore) {
     m_bHolding = false;
+    if (bRestore) {
+        std::memcpy(m_buffer.data() + m_nLength, m_cut, m_nCut);
+        m_nLength += m_nCut;
+    }
     return Buffer();
 }
 

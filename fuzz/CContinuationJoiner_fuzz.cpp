@@ -1,5 +1,6 @@
 // The URL continuation joiner loses no byte: its logical lines are the raw lines less exactly the
-// line end of every continuing line, whichever way the lines are fed.
+// line end of every line whose escape the next line completes, whichever way the lines are fed (see
+// JoinReference.h).
 #include "JoinerCheck.h"
 #include "LineJoiner.h"
 
@@ -8,6 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CContinuationJoiner joiner;
-    CheckJoiner(joiner, ContinuationCut, data, size);
+    CheckJoiner(joiner, true, data, size);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The soft line break joiner loses no byte: its logical lines are the raw lines less exactly the
-// three bytes of every soft break, whichever way the lines are fed.
+// three bytes of every soft break, whichever way the lines are fed (see JoinReference.h).
 #include "JoinerCheck.h"
 #include "LineJoiner.h"
 
@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSoftBreakJoiner joiner;
-    CheckJoiner(joiner, SoftBreakCut, data, size);
+    CheckJoiner(joiner, false, data, size);
     return 0;
 }

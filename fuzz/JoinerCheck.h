@@ -1,39 +1,41 @@
 // The check shared by the line joiners: the input after its first byte is cut after each LF and the
-// lines are fed, copied or in place as the bits of the first byte pick. The joiner loses no byte: the
-// joined text must be the raw text less exactly what the rule cuts from each continuing line, a
-// continuing line emits nothing and is held, and a line fed while nothing is held comes out whole.
+// lines are fed, copied or in place as the bits of the first byte pick. The logical lines must be
+// those of the plain reference, and a line fed in place while nothing is held that cannot go on must
+// come out as the caller's own bytes.
 #pragma once
 
+#include "JoinReference.h"
 #include "LineJoiner.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
-inline void CheckJoiner(CLineJoiner& joiner, JoinRule rule, const uint8_t* data, size_t size) {
+inline void CheckJoiner(CLineJoiner& joiner, bool bUrl, const uint8_t* data, size_t size) {
     if (size == 0) return;
     const unsigned pattern = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string expected, joined;
-    unsigned k = 0;
-    for (size_t start = 0; start < text.size(); ++k) {
-        const size_t lf = text.find('\n', start);
-        const size_t end = lf == std::string::npos ? text.size() : lf + 1;
-        std::string line = text.substr(start, end - start);
-        start = end;
-        const size_t cut = rule(line);
-        if (cut > line.size()) std::abort();
-        expected += line.substr(0, line.size() - cut);
-        const bool bHeldBefore = joiner.IsHolding();
-        const auto logical = (pattern >> (k % 8)) & 1 ? joiner.FeedInPlace(line) : joiner.Feed(line);
-        if (logical.has_value() == (cut != 0)) std::abort(); // a continuing line emits nothing
-        if (logical) {
-            if (!bHeldBefore && logical->size() != line.size()) std::abort();
-            joined.append(logical->data(), logical->size());
+    std::vector<std::string> raw = reference::RawLines(text);
+    std::vector<std::string> logical;
+    const auto collect = [&logical](std::span<char> line) { logical.emplace_back(line.data(), line.size()); };
+    for (size_t k = 0; k < raw.size(); ++k) {
+        std::string& line = raw[k];
+        if ((pattern >> (k % 8)) & 1) {
+            const bool bStandsAlone =
+                !joiner.IsHolding() && (bUrl ? ContinuationCut : SoftBreakCut)(line) == 0;
+            const size_t before = logical.size();
+            joiner.FeedInPlace(line, [&](std::span<char> out) {
+                if (bStandsAlone && (out.data() != line.data() || out.size() != line.size())) std::abort();
+                collect(out);
+            });
+            if (bStandsAlone && logical.size() != before + 1) std::abort();
+        } else {
+            joiner.Feed(line, collect);
         }
-        if (joiner.IsHolding() != (cut != 0)) std::abort();
     }
-    if (const auto last = joiner.Finish()) joined.append(last->data(), last->size());
-    if (joiner.IsHolding() || joined != expected) std::abort();
+    joiner.Finish(collect);
+    if (joiner.IsHolding() || logical != reference::JoinLines(reference::RawLines(text), bUrl)) std::abort();
 }

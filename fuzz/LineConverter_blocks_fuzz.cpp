@@ -1,7 +1,10 @@
 // Text converted in blocks gives the lines of the whole text converted at once: the block ends that
 // BlockEnd picks never split a logical line, whatever the decoding, the steps and the block size.
-// The first byte picks the steps and the block size; the rest is the text.
+// Both are the lines of the plain reference: nothing is lost but what a join or a conversion takes,
+// and every line keeps its line end. The first byte picks the steps and the block size; the rest is
+// the text.
 #include "BlockConversion.h"
+#include "ConversionReference.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ConvertedLines whole = ConvertInBlocks(text, steps, bLfLines, 0);
     const ConvertedLines blocks = ConvertInBlocks(text, steps, bLfLines, nWant);
     if (blocks.raw != whole.raw || blocks.logical != whole.logical) std::abort();
+    if (whole.logical != reference::ConvertText(text, steps, bLfLines)) std::abort();
     std::string rejoined;
     for (const std::string& raw : whole.raw)
         rejoined += raw;

@@ -1,5 +1,7 @@
 // getSF, gettoken, wordcheck and Rekkc with arbitrary texts, offsets and modes: nothing is read
 // or written outside the strings and buffers, and every result is one the routine can give.
+// gettoken's output gets exactly the room its header documents: the longest word that strword
+// finds in the text, and the terminator.
 // Input: eight parameter bytes, then the text (the pattern is cut from its end).
 #include "tolva.h"
 
@@ -28,7 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (boundary < text.c_str() || boundary > text.c_str() + text.size()) abort();
     }
 
-    std::vector<char> output(text.size() + 1, 'x');
+    std::string words = text;
+    size_t longest = 0;
+    for (char* word = strword(words.data()); word; word = strword(nullptr))
+        longest = std::max(longest, std::strlen(word));
+    std::vector<char> output(longest + 1, 'x'); // ASan finds a write past it
     gettoken(p[3], p[4] & 1, offset, 0, text.c_str(), output.data());
     if (strnlen(output.data(), output.size()) == output.size()) abort();
 

@@ -25,7 +25,8 @@ extern "C" {
  * Boyer-Moore pattern; use the library from one thread at a time.
  *
  * Output room: mbdelspace1, mbdelspace3, GetFilename, GetDirectory and GetExtension need
- * strlen of their source + 1 bytes (or the source itself); gettoken the longest word of its text.
+ * strlen of their source + 1 bytes (or the source itself); gettoken the longest word that strword
+ * finds in its text, plus its terminator.
  *
  * Work buffers never overflow:
  * - gettoken works on a copy of at most 999 bytes and Rekkc on one of at most 259; longer texts

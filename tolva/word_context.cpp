@@ -35,6 +35,17 @@ void reverse_characters(const unsigned char* s, size_t length, unsigned char* ou
     out[length] = 0;
 }
 
+// The start of the character that holds byte pos of s, walking from the start as strword does.
+size_t character_start(const unsigned char* s, size_t pos) {
+    size_t p = 0;
+    while (p < pos) {
+        const size_t next = p + static_cast<size_t>(char_length(s + p));
+        if (next > pos) break;
+        p = next;
+    }
+    return p;
+}
+
 } // namespace
 
 const char* tolva::clause_boundary(int mode, const char* text) {
@@ -58,6 +69,10 @@ extern "C" char* getSF(int mode, const char* text) {
     return const_cast<char*>(clause_boundary(mode, text));
 }
 
+// Every word that the result can be is a word, or a piece of a word, of the text scanned from its
+// start, so the output never needs more room than the longest of those: forward scans begin on a
+// character boundary, and the words before the offset are found forwards too (a byte-wise reversed
+// scan would let a trail byte pass for a lead byte and swallow the separator after it).
 extern "C" void gettoken(int count, int mode, int offset, int /*reserved*/, const char* text, char* output) {
     end_word_scan();
     output[0] = 0;
@@ -73,28 +88,37 @@ extern "C" void gettoken(int count, int mode, int offset, int /*reserved*/, cons
         --anchor;
 
     char* continuation = nullptr;
-    char* word;
-    std::ptrdiff_t limit; // the last byte offset at which the word may start
-    bool reversed = false;
     if (count >= 0) {
-        limit =
+        const std::ptrdiff_t limit = // the last byte offset at which the word may start
             mode == 1 ? clause_boundary(0, work + offset) - work : static_cast<std::ptrdiff_t>(length) - 1;
-        word = next_word(work + anchor, continuation);
+        char* word = next_word(work + character_start(w, anchor), continuation);
         for (int i = 0; i < count && word; ++i)
             word = next_word(nullptr, continuation);
-    } else {
-        if (anchor < length) work[anchor + 1] = 0;
-        mbstrrev(work);
-        reversed = true;
-        limit =
-            mode == 1 ? clause_boundary(1, work) - work : static_cast<std::ptrdiff_t>(std::strlen(work)) - 1;
-        word = next_word(work, continuation);
-        for (long long i = 1; i < -static_cast<long long>(count) && word; ++i)
-            word = next_word(nullptr, continuation);
+        if (word && word - work <= limit) std::strcpy(output, word);
+        return;
     }
-    if (!word || word - work > limit) return;
-    std::strcpy(output, word);
-    if (reversed) mbstrrev(output);
+
+    // Backwards: the text up to the anchor, read from its end. The limit is the clause boundary of
+    // the reversed text, which a word's last byte must not lie before.
+    const size_t cut = anchor < length ? anchor + 1 : length;
+    work[cut] = 0;
+    size_t limit = cut; // in the reversed text: the last offset at which a word may start
+    if (mode == 1) {
+        char reversed[kTokenWork];
+        for (size_t i = 0; i < cut; ++i)
+            reversed[i] = work[cut - 1 - i];
+        reversed[cut] = 0;
+        limit = static_cast<size_t>(clause_boundary(1, reversed) - reversed);
+    }
+    char* words[kTokenWork / 2 + 1]; // words are separated, so at most one every two bytes
+    size_t n = 0;
+    for (char* word = next_word(work, continuation); word; word = next_word(nullptr, continuation))
+        words[n++] = word;
+    const auto back = static_cast<unsigned long long>(-static_cast<long long>(count));
+    if (back > n) return;
+    const char* word = words[n - back];
+    const size_t end = static_cast<size_t>(word - work) + std::strlen(word);
+    if (cut - end <= limit) std::strcpy(output, word);
 }
 
 int tolva::word_rejected(int mode, const char* text, int offset, int length) {

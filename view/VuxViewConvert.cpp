@@ -48,12 +48,11 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
     converted.RemoveAll();
     CExStringBatch lines;
     const CExStringList& original = pDoc->m_list[0];
-    for (POSITION pos = original.GetHeadPosition(); pos;) {
-        if (auto logical = joiner.Feed(original.GetNext(pos).View()))
-            AddDecodedLine(logical->data(), pfnDecode, m_bReConv, lines);
-    }
+    auto add = [&](std::span<char> logical) { AddDecodedLine(logical.data(), pfnDecode, m_bReConv, lines); };
+    for (POSITION pos = original.GetHeadPosition(); pos;)
+        joiner.Feed(original.GetNext(pos).View(), add);
     // Held text at the end of the original list is decoded as a last line, not dropped.
-    if (auto last = joiner.Finish()) AddDecodedLine(last->data(), pfnDecode, m_bReConv, lines);
+    joiner.Finish(add);
     converted.AddTail(lines);
     pDoc->UpdateAllViews(nullptr);
     pDoc->SetModifiedFlag();

@@ -123,14 +123,12 @@ TEST_F(Vuxconv, ConvertsFixtures) {
         {"without jis2sjis the escape sequences stay",
          {"--no-jis", "--to=sjis", Fixture("qp-jis-crlf.txt")},
          "Subject: \x1b$B$3$s$K$A$O\x1b(B\r\n\r\nbody \x1b$B4A;z\x1b(B end\r\n> a=b\r\n\r\nlast"},
-        {"URL encoding with continuations",
+        {"URL encoding with continuations; a plain '%' keeps its line end",
          {"--decode=url", "--no-jis", "--to=sjis", Fixture("url-sjis.txt")},
-         "\x82\xA0\x82\xA2\r\n\r\nabcA 50\x0F"
-         "f\r\nx+y==\r\n"},
+         "\x82\xA0\x82\xA2\r\n\r\nabcA 50%\r\noff\r\nx+y==\r\n"},
         {"URL encoding as UTF-8",
          {"--decode=url", "--no-jis", Fixture("url-sjis.txt")},
-         "あい\r\n\r\nabcA 50\x0F"
-         "f\r\nx+y==\r\n"},
+         "あい\r\n\r\nabcA 50%\r\noff\r\nx+y==\r\n"},
         {"EUC with half-width katakana",
          {"--decode=none", "--no-jis", "--euc", "--to=sjis", Fixture("euc.txt")},
          "\x82\xb1\x82\xf1 EUC \xb1\r\n" + kKanji + "\r\n"},
@@ -162,10 +160,10 @@ TEST_F(Vuxconv, StandardInputAndLineSteps) {
          {"--decode=none", "--restore-esc", "--to=sjis"},
          "$B$\"(Bx\r\n",
          "\x82\xA0x\r\n"},
-        {"a run left open drops the line end",
+        {"a run left open keeps the line end",
          {"--decode=none", "--to=sjis"},
          "\x1b$B$\"\r\nz\r\n",
-         "\x82\xA0z\r\n"},
+         "\x82\xA0\r\nz\r\n"},
         {"original lines decoded from code page 932 for UTF-8",
          {"--original"},
          "\x82\xA0=41\x80\r\n",
@@ -175,10 +173,10 @@ TEST_F(Vuxconv, StandardInputAndLineSteps) {
          {"--no-jis"},
          "=82\r\n=A0\r\n",
          "\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"},
-        {"a zero byte ends the line for the decoders",
+        {"a zero byte is a byte like any other",
          {"--to=sjis"},
-         std::string("a\0b\r\nc\r\n", 8),
-         "ac\r\n"},
+         std::string("a\0=41\r\n\x1b$B$\0\r\n", 14),
+         std::string("a\0A\r\n$\0\r\n", 9)},
         {"nothing to do passes every byte",
          {"--decode=none", "--no-jis", "--to=sjis"},
          std::string("a\0b\r\n", 5),
@@ -256,22 +254,18 @@ TEST_F(Vuxconv, LongLinesStream) {
     EXPECT_EQ(r.out, std::string(1 << 20, 'A') + "\r\n" + std::string(73 * 40000, 'b') + "end\r\n");
 }
 
-// Long inputs go through in blocks, cut only where a logical line ends. Here every such place
-// leaves something open for the next line: a lead byte whose trail comes next, or a CR whose LF
-// comes next. Each line is cut by a bad escape right after that byte; the next line is joined to the
-// one after it by a soft break, so no block can end after it.
+// Long inputs go through in blocks, cut only where a logical line ends: right after a lead byte
+// whose trail never comes, or a CR decoded just before the line end. Each such line follows one
+// whose soft break joins a lead byte to its trail.
 TEST_F(Vuxconv, LinesMeetAcrossBlocks) {
     std::string leads, leadsOut, crs, crsOut;
     for (int i = 0; i < 80000; ++i) {
         const std::string pad(static_cast<size_t>(i % 13), 'x');
-        const bool bLast = i == 79999;
-        leads += pad + "=82=ZZ\r\n" + (bLast ? "=A0\r\n" : "=A0=\r\n");
-        leadsOut += pad + "\xE3\x81\x82";
-        crs += pad + "=0D=ZZ\n" + (bLast ? "=0A\n" : "=0A=\n");
-        crsOut += pad + "\n";
+        leads += pad + "=82=\r\n=A0\r\n" + pad + "=82\r\n";
+        leadsOut += pad + "\xE3\x81\x82\r\n" + pad + "\xEF\xBF\xBD\r\n";
+        crs += pad + "=82=\n=A0\n" + pad + "=0D\n";
+        crsOut += pad + "\x82\xA0\n" + pad + "\r\n"; // the decoded CR, then the line end
     }
-    leadsOut += "\r\n";
-    crsOut += "\n";
     WriteFile(Path("leads.txt"), leads);
     WriteFile(Path("crs.txt"), crs);
     Result r = Run({"--no-jis", Path("leads.txt")});

@@ -11,7 +11,7 @@ std::string Url(std::string text) {
     return text.c_str();
 }
 
-TEST(DecodeURL, EscapesAndTheirFailures) {
+TEST(DecodeURL, EscapesAndWhatIsNoEscape) {
     const struct {
         const char* name;
         std::string in;
@@ -24,14 +24,15 @@ TEST(DecodeURL, EscapesAndTheirFailures) {
         {"Shift_JIS bytes", "%8a%bf", "\x8A\xBF"},
         {"'+' stays", "a+b", "a+b"},
         {"'=' is plain text", "=41", "=41"},
-        {"escape cut by the end", "100%", "100"},
-        {"escape cut after one digit", "100%4", "100"},
-        {"no digits", "%zz", ""},
-        {"bad high digit counts as 0", "%G4z", "\x04z"},
+        // A "%" that starts no valid escape stays, and decoding goes on after it.
+        {"escape cut by the end", "100%", "100%"},
+        {"escape cut after one digit", "100%4", "100%4"},
+        {"no digits", "%zz", "%zz"},
+        {"bad high digit", "%G4z", "%G4z"},
+        {"value 0 stays as it is", "%00", "%00"},
+        {"'%' before a valid escape", "%%41", "%A"},
         {"joined continuation", "abc%41\r\n", "abcA\r\n"},
-        {"plain '%' takes the next digits", "50%off\r\n",
-         "50\x0F"
-         "f\r\n"},
+        {"plain '%' before text", "50%off\r\n", "50%off\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Url(c.in), c.out) << c.name;

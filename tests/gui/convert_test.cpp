@@ -157,7 +157,11 @@ TEST_F(ConvertTest, ReDecode) {
          ID_DATA_REDECODE_QP,
          {"a\r\n", "b=\r\n"},
          {"a\r\n", "b"}},
-        {"held text at the end is decoded, not lost (URL)", ID_DATA_REDECODE_URL, {"x%4\r\n"}, {"x"}},
+        {"held text at the end keeps its line end (URL)", ID_DATA_REDECODE_URL, {"x%4\r\n"}, {"x%4\r\n"}},
+        {"a plain '%' before the line end keeps it",
+         ID_DATA_REDECODE_URL,
+         {"50%\r\n", "off\r\n"},
+         {"50%\r\n", "off\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhy);

@@ -1,6 +1,6 @@
 // The escape decoder written plainly, byte by byte, to check the fast one against (tests and fuzz
-// targets alike). An escape is `esc` and two hexadecimal digits; an invalid high digit counts as 0,
-// and an escape with an invalid low digit, cut by the end or worth 0 ends the text.
+// targets alike). An escape is `esc` and two hexadecimal digits of either case, worth anything but
+// 0; every other byte, a lone escape byte included, stays as it is.
 #pragma once
 
 #include <cstddef>
@@ -15,22 +15,20 @@ inline int HexDigit(unsigned char c) {
     return -1;
 }
 
-// The decoded text; a zero byte ends the text.
-inline std::string DecodeEscapes(const std::string& in, char esc) {
+// The decoded text.
+inline std::string DecodeEscapes(const std::string& s, char esc) {
     std::string out;
-    const std::string s = in.c_str();
     for (size_t i = 0; i < s.size();) {
-        if (s[i] != esc) {
-            out += s[i++];
-            continue;
+        if (s[i] == esc && i + 2 < s.size()) {
+            const int high = HexDigit(static_cast<unsigned char>(s[i + 1]));
+            const int low = HexDigit(static_cast<unsigned char>(s[i + 2]));
+            if (high >= 0 && low >= 0 && high * 16 + low != 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 3;
+                continue;
+            }
         }
-        if (i + 2 >= s.size()) break;
-        const int high = HexDigit(static_cast<unsigned char>(s[i + 1]));
-        const int low = HexDigit(static_cast<unsigned char>(s[i + 2]));
-        const int value = low < 0 ? 0 : (high < 0 ? 0 : high) * 16 + low;
-        if (value == 0) break;
-        out += static_cast<char>(value);
-        i += 3;
+        out += s[i++];
     }
     return out;
 }

@@ -1,5 +1,5 @@
 // jis2sjis and euc2sjis written plainly, pair by pair and unit by unit, to check the fast ones
-// against (tests and fuzz targets alike).
+// against (tests and fuzz targets alike), and the forms that keep what they cannot convert.
 #pragma once
 
 #include "JisToSjis.h"
@@ -61,6 +61,70 @@ inline std::string euc2sjis(const std::string& s) {
             out += static_cast<char>(sjis & 0xFF);
         }
         i += 2;
+    }
+    return out;
+}
+
+// Keeping what cannot be converted: a kanji-out closes a run anywhere in it; at anything that is not
+// a valid pair the run ends and the byte is taken again outside a run. Zero bytes are plain bytes.
+inline std::string JisKeeping(const std::string& s) {
+    std::string out;
+    const size_t n = s.size();
+    auto at = [&](size_t k) { return k < n ? static_cast<unsigned char>(s[k]) : 0x100u; };
+    auto escape = [&](size_t k, unsigned second, unsigned third1, unsigned third2) {
+        return at(k) == 0x1B && at(k + 1) == second && (at(k + 2) == third1 || at(k + 2) == third2);
+    };
+    bool bRun = false;
+    for (size_t i = 0; i < n;) {
+        if (!bRun) {
+            if (escape(i, '$', '@', 'B')) {
+                bRun = true;
+                i += 3;
+            } else {
+                out += s[i++];
+            }
+            continue;
+        }
+        if (escape(i, '(', 'J', 'B')) {
+            bRun = false;
+            i += 3;
+            continue;
+        }
+        const unsigned sjis = i + 1 < n ? tolva::JisToSjis(at(i) << 8 | at(i + 1)) : 0;
+        if (!sjis) {
+            bRun = false;
+            continue;
+        }
+        out += static_cast<char>(sjis >> 8);
+        out += static_cast<char>(sjis & 0xFF);
+        i += 2;
+    }
+    return out;
+}
+
+// Keeping what cannot be converted: such a unit keeps its first byte and the next unit starts at
+// its second; 0x8F and two bytes in 0xA1-0xFE (JIS X 0212) stay as they are.
+inline std::string EucKeeping(const std::string& s) {
+    std::string out;
+    const size_t n = s.size();
+    auto at = [&](size_t k) { return k < n ? static_cast<unsigned char>(s[k]) : 0u; };
+    auto euc = [](unsigned c) { return c >= 0xA1 && c <= 0xFE; };
+    for (size_t i = 0; i < n;) {
+        const unsigned c = at(i), d = at(i + 1);
+        if (c == 0x8F && i + 2 < n && euc(d) && euc(at(i + 2))) {
+            out += s.substr(i, 3);
+            i += 3;
+        } else if (c == 0x8E && i + 1 < n && d >= 0xA1 && d <= 0xDF) {
+            out += static_cast<char>(d);
+            i += 2;
+        } else if (euc(c) && i + 1 < n && euc(d)) {
+            const unsigned sjis = tolva::JisToSjis((c - 0x80u) << 8 | (d - 0x80u));
+            out += static_cast<char>(sjis >> 8);
+            out += static_cast<char>(sjis & 0xFF);
+            i += 2;
+        } else {
+            out += s[i++];
+        }
     }
     return out;
 }

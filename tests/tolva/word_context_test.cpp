@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -73,6 +76,52 @@ TEST(Gettoken, WordAtADistance) {
         gettoken(c.count, c.mode, c.offset, 0, c.text.c_str(), output);
         EXPECT_EQ(std::string(output), c.word);
         EXPECT_EQ(c.text, before);
+    }
+}
+
+// The room gettoken's output needs: the longest word that strword finds in the text, and its
+// terminator.
+size_t DocumentedRoom(const std::string& text) {
+    std::string copy = text;
+    size_t longest = 0;
+    for (char* word = strword(copy.data()); word; word = strword(nullptr))
+        longest = std::max(longest, std::strlen(word));
+    return longest + 1;
+}
+
+// The output written into exactly the documented room, with guard bytes after it that must stay.
+std::string TokenInRoom(int count, int mode, int offset, const std::string& text) {
+    const size_t room = DocumentedRoom(text);
+    std::string buffer(room + 8, '\x5a');
+    gettoken(count, mode, offset, 0, text.c_str(), buffer.data());
+    EXPECT_EQ(buffer.substr(room), std::string(8, '\x5a')) << "wrote past the room of " << room;
+    return buffer.c_str();
+}
+
+// A double-byte character used to let a lead byte take the separator after it: the byte-wise
+// reversed "\xa0\x82 cba" and a scan begun on a trail byte gave words longer than any of the text.
+TEST(Gettoken, StaysWithinTheRoomOfTheLongestWord) {
+    EXPECT_EQ(TokenInRoom(-1, 0, 6, "abc \x82\xa0"), "\x82\xa0");
+    EXPECT_EQ(TokenInRoom(0, 0, 1, "\x81\x81 abc"), "\x81\x81");
+    EXPECT_EQ(TokenInRoom(1, 0, 1, "\x81\x81 abc"), "abc");
+    EXPECT_EQ(TokenInRoom(-1, 0, 4, "a'\x82\x61"), "\x82\x61");
+    EXPECT_EQ(TokenInRoom(-2, 0, 4, "a'\x82\x61"), "a");
+
+    const std::string pieces[] = {"a",        "b",        "1",        " ",    ",",    ".",    "'", "\x82\xa0",
+                                  "\x82\x61", "\x81\x81", "\x95\x5c", "\x82", "\xa0", "\xb1", "?", "\""};
+    std::mt19937 rng(14);
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::string text;
+        for (size_t i = rng() % 12; i-- > 0;)
+            text += pieces[rng() % std::size(pieces)];
+        for (int count = -3; count <= 3; ++count)
+            for (int offset = 0; offset <= static_cast<int>(text.size()); ++offset)
+                for (int mode = 0; mode <= 1; ++mode) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "trial " << trial << " " << count << "/" << mode << "/" << offset);
+                    TokenInRoom(count, mode, offset, text);
+                    if (HasFailure()) return;
+                }
     }
 }
 
