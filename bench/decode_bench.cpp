@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -221,9 +222,10 @@ void BM_RestoreEscLine(benchmark::State& state) {
 template <class Joiner> void Join(benchmark::State& state, const Lines& lines) {
     for (auto _ : state) {
         Joiner joiner;
+        const auto take = [](std::span<char> logical) { benchmark::DoNotOptimize(logical.data()); };
         for (const std::string& line : lines)
-            benchmark::DoNotOptimize(joiner.Feed(line));
-        benchmark::DoNotOptimize(joiner.Finish());
+            joiner.Feed(line, take);
+        joiner.Finish(take);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bytes(lines)));
 }

@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 #ifndef VUX_VERSION
 #define VUX_VERSION "unknown"
@@ -22,11 +24,12 @@
 
 namespace {
 
-// Opens one input ("-" is standard input) and converts it.
+// Opens one input ("-" is standard input) and converts it. `doing` says what for a message.
 void ConvertInput(CConvPipeline& pipeline, CAutoDecode* autoDecode, const ConvOptions& options,
-                  COutput& output, const std::string& input) {
+                  COutput& output, const std::string& input, std::string& doing) {
     const bool bStdin = input == "-";
     const std::string name = bStdin ? "standard input" : input;
+    doing = "converting " + name;
     int fd = STDIN_FILENO;
     if (!bStdin) {
         do
@@ -53,6 +56,19 @@ void ConvertInput(CConvPipeline& pipeline, CAutoDecode* autoDecode, const ConvOp
         pipeline.ConvertFile(fd, name, size);
 }
 
+// Writes the help or version text; a failed write is reported as for converted text.
+int WriteInfo(const char* text) {
+    try {
+        COutput output(STDOUT_FILENO, "standard output");
+        output.Write(text, std::strlen(text));
+        output.Flush();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vuxconv: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,35 +78,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vuxconv: %s; try 'vuxconv --help'\n", error.c_str());
         return 2;
     }
-    if (options->bHelp) {
-        std::fputs(UsageText(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    if (options->bVersion) {
-        std::puts("vuxconv " VUX_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
     // A closed pipe is a write error to report, not a silent death.
     signal(SIGPIPE, SIG_IGN);
+    if (options->bHelp) return WriteInfo(UsageText());
+    if (options->bVersion) return WriteInfo("vuxconv " VUX_VERSION "\n");
+    std::string doing = "starting"; // what was being done, for a message
     try {
         std::optional<COutputFile> file;
         if (options->output) file.emplace(*options->output);
-        COutput output(file ? file->Fd() : STDOUT_FILENO, file ? *options->output : "standard output");
+        const std::string outputName = file ? *options->output : "standard output";
+        COutput output(file ? file->Fd() : STDOUT_FILENO, outputName);
         {
             CConvPipeline pipeline(*options, output);
             std::optional<CAutoDecode> autoDecode;
             if (options->decode == Decoding::Auto && !options->bOriginal)
                 autoDecode.emplace(*options, output, pipeline);
             CAutoDecode* const ranker = autoDecode ? &*autoDecode : nullptr;
-            if (options->inputs.empty()) ConvertInput(pipeline, ranker, *options, output, "-");
+            if (options->inputs.empty()) ConvertInput(pipeline, ranker, *options, output, "-", doing);
             for (const std::string& input : options->inputs)
-                ConvertInput(pipeline, ranker, *options, output, input);
+                ConvertInput(pipeline, ranker, *options, output, input, doing);
         }
+        doing = "writing " + outputName;
         output.Flush();
         if (file) file->Commit();
     } catch (const std::bad_alloc&) {
         // -o's file is as it was: the temporary file goes with the writer.
-        std::fputs("vuxconv: out of memory\n", stderr);
+        std::fprintf(stderr, "vuxconv: out of memory while %s\n", doing.c_str());
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vuxconv: %s\n", e.what());

@@ -1,4 +1,6 @@
 // vuxconv run as a process: real files in a temporary folder, real pipes, real exit codes.
+#include "BadInput.h"
+#include "ConversionReference.h"
 #include "FileTargets.h"
 #include "TextEncoder.h"
 
@@ -120,7 +122,7 @@ TEST_F(Vuxconv, ConvertsFixtures) {
         {"bare-LF mail: soft breaks join and every CR LF comes out as LF",
          {Fixture("qp-jis-lf.txt")},
          "Subject: こんにちは\n\nbody 漢字 end\n> a=b\nlast"},
-        {"without jis2sjis the escape sequences stay",
+        {"without the JIS step the escape sequences stay",
          {"--no-jis", "--to=sjis", Fixture("qp-jis-crlf.txt")},
          "Subject: \x1b$B$3$s$K$A$O\x1b(B\r\n\r\nbody \x1b$B4A;z\x1b(B end\r\n> a=b\r\n\r\nlast"},
         {"URL encoding with continuations; a plain '%' keeps its line end",
@@ -156,7 +158,7 @@ TEST_F(Vuxconv, StandardInputAndLineSteps) {
     } cases[] = {
         {"no file reads standard input", {"--to=sjis"}, "=1B$B$\"=1B(B\r\n", "\x82\xA0\r\n"},
         {"'-' reads standard input", {"--to=sjis", "-"}, "a=3Db\r\n", "a=b\r\n"},
-        {"lost ESC bytes restored before jis2sjis",
+        {"lost ESC bytes restored before the JIS step",
          {"--decode=none", "--restore-esc", "--to=sjis"},
          "$B$\"(Bx\r\n",
          "\x82\xA0x\r\n"},
@@ -224,6 +226,74 @@ TEST_F(Vuxconv, OptionValuesTheUsualWays) {
         const Result r = Run(args, in);
         EXPECT_EQ(r.status, 0) << testing::PrintToString(args) << ": " << r.err;
         EXPECT_EQ(ReadFile(target), utf8) << testing::PrintToString(args);
+    }
+}
+
+// The reproducers: one bad byte used to eat the rest of its line and the line end with it.
+TEST_F(Vuxconv, BadBytesNoLongerEatTheirLine) {
+    const struct {
+        std::vector<std::string> args;
+        std::string in, out;
+    } cases[] = {
+        {{}, "x=3Dy=ZZz\r\nnext\r\n", "x=y=ZZz\r\nnext\r\n"},
+        {{"--decode=none", "--no-jis", "--euc"}, "\xbb\xb3\xc5?\xcd\xcd\r\nnext\r\n", "山ﾅ?様\r\nnext\r\n"},
+        {{"--to=sjis"}, "a =?x\nb\n", "a =?x\nb\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(c.args, c.in);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The table of bad input in each decoding, repeated across several blocks, with CR LF and with bare
+// LF lines: exactly what the plain conversion gives.
+TEST_F(Vuxconv, BadInputLosesNothing) {
+    const LineSteps qp, url{.decode = LineDecoding::Url, .bJis = false}, jis{.decode = LineDecoding::None},
+        euc{.decode = LineDecoding::None, .bJis = false, .bEuc = true}, restore{.bRestoreEsc = true};
+    const auto all = [](std::initializer_list<std::vector<badinput::Row>> tables) {
+        std::vector<badinput::Row> rows;
+        for (const auto& table : tables)
+            rows.insert(rows.end(), table.begin(), table.end());
+        return badinput::AsText(rows);
+    };
+    const struct {
+        std::vector<std::string> args;
+        LineSteps steps;
+        std::string text;
+    } cases[] = {
+        {{"--to=sjis"},
+         qp,
+         all({badinput::EscapeLines('='), badinput::EscapesAcrossBreaks('='), badinput::JisLines()})},
+        {{"--decode=url", "--no-jis", "--to=sjis"},
+         url,
+         all({badinput::EscapeLines('%'), badinput::EscapesAcrossBreaks('%')})},
+        {{"--decode=none", "--to=sjis"}, jis, all({badinput::JisLines()})},
+        {{"--decode=none", "--no-jis", "--euc", "--to=sjis"}, euc, all({badinput::EucLines()})},
+        {{"--restore-esc", "--to=sjis"}, restore, all({badinput::EscapeLines('='), badinput::JisLines()})},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        while (text.size() < (600u << 10)) // vuxconv's blocks are 256 KiB
+            text += c.text;
+        std::string lfText = text;
+        for (size_t at = 0; (at = lfText.find("\r\n", at)) != std::string::npos;)
+            lfText.erase(at, 1);
+        for (const bool bLf : {false, true}) {
+            std::string expected;
+            for (const std::string& line : reference::ConvertText(bLf ? lfText : text, c.steps, bLf))
+                expected += line;
+            if (bLf)
+                for (size_t at = 0; (at = expected.find("\r\n", at)) != std::string::npos;)
+                    expected.erase(at, 1);
+            WriteFile(Path("in.txt"), bLf ? lfText : text);
+            std::vector<std::string> args = c.args;
+            args.push_back(Path("in.txt"));
+            const Result r = Run(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(r.out == expected) << c.args[0] << (bLf ? " LF" : " CR LF") << ": " << r.out.size()
+                                           << " bytes, expected " << expected.size();
+        }
     }
 }
 
@@ -465,7 +535,7 @@ TEST_F(VuxconvLimited, MemoryThatRunsOutLeavesTheOutputFile) {
     WriteFile(target, "old");
     const Result r = RunLimited({"-o", target, big}, "", 32 << 20, false);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vuxconv: out of memory\n");
+    EXPECT_EQ(r.err, "vuxconv: out of memory while converting " + big + "\n");
     EXPECT_EQ(ReadFile(target), "old");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_dir))
@@ -622,6 +692,14 @@ TEST_F(Vuxconv, HelpAndVersion) {
     r = Run({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("vuxconv ", 0), 0u);
+}
+
+TEST_F(Vuxconv, HelpAndVersionReportAFailedWrite) {
+    for (const char* arg : {"--help", "--version"}) {
+        const Result r = Run({arg}, "", "/dev/full");
+        EXPECT_EQ(r.status, 1) << arg;
+        EXPECT_EQ(r.err, "vuxconv: cannot write standard output: No space left on device\n") << arg;
+    }
 }
 
 TEST_F(Vuxconv, ProgressOnlyForLargeFilesOnATerminal) {
