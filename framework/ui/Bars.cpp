@@ -1,7 +1,7 @@
 #include "Bars.h"
 
-#include "Frame.h"
-#include "Internal.h"
+#include "FrameWnd.h"
+#include "KeyboardState.h"
 #include "Resources.h"
 
 #include <QAction>
@@ -74,7 +74,7 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     pMain->addToolBar((dwStyle & CBRS_BOTTOM) ? Qt::BottomToolBarArea : Qt::TopToolBarArea, pBar);
     SetOwnedWidget(pBar);
     pBar->setVisible((dwStyle & WS_VISIBLE) != 0);
-    AfxRegisterControlBar(pFrame, AFX_IDW_TOOLBAR, pBar, nullptr);
+    pFrame->RegisterControlBar(AFX_IDW_TOOLBAR, pBar, nullptr);
     return TRUE;
 }
 
@@ -105,7 +105,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
             pBar->addSeparator();
             continue;
         }
-        QAction* pAction = AfxEnsureCommandAction(m_pFrame, nID);
+        QAction* pAction = m_pFrame->EnsureCommandAction(nID);
         if (!pAction || nImage >= m_pImages->images.size()) return FALSE;
         pAction->setIcon(QIcon(m_pImages->images[nImage++]));
         pBar->addAction(pAction);
@@ -142,7 +142,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     pMain->setStatusBar(pBar);
     SetOwnedWidget(pBar);
     pBar->setVisible((dwStyle & WS_VISIBLE) != 0);
-    AfxRegisterControlBar(pFrame, AFX_IDW_STATUS_BAR, pBar, this);
+    pFrame->RegisterControlBar(AFX_IDW_STATUS_BAR, pBar, this);
     auto* pTimer = new QTimer(pBar);
     QObject::connect(pTimer, &QTimer::timeout, pBar, [this] { UpdateIndicators(); });
     pTimer->start(250);

@@ -1,7 +1,7 @@
 #include "Dialog.h"
 
-#include "Internal.h"
 #include "Resources.h"
+#include "WinApp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,7 +103,7 @@ void CDialog::Build() {
     m_pDialogFont = new QFont(font);
     pDialog->setFont(font);
     DialogUnitsForFont(font, &m_dUnitX, &m_dUnitY);
-    AfxApplyDialogColors(pDialog);
+    if (CWinApp* pApp = AfxGetWinApp()) pApp->ApplyDialogColors(pDialog);
 
     QButtonGroup* pGroup = nullptr;
     std::vector<QWidget*> groupBoxes;
@@ -249,7 +249,7 @@ void CDialog::OnButtonClicked(int nID) {
             OnCancel();
         }
     } catch (const std::bad_alloc&) {
-        AfxReportOutOfMemory();
+        CWinApp::ReportOutOfMemory();
     }
 }
 

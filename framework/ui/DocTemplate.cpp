@@ -1,8 +1,8 @@
 #include "DocTemplate.h"
 
 #include "Document.h"
-#include "Frame.h"
-#include "Internal.h"
+#include "MDIChildWnd.h"
+#include "MDIFrameWnd.h"
 #include "MsgBox.h"
 #include "Resources.h"
 #include "View.h"
@@ -22,7 +22,7 @@ std::vector<CDocTemplate*>& AllTemplates() {
 }
 } // namespace
 
-BOOL AfxIsLiveDocument(const CDocument* pDoc) {
+BOOL CDocTemplate::IsLiveDocument(const CDocument* pDoc) {
     for (CDocTemplate* pTemplate : AllTemplates()) {
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
             if (pTemplate->GetNextDoc(pos) == pDoc) return TRUE;
@@ -31,7 +31,7 @@ BOOL AfxIsLiveDocument(const CDocument* pDoc) {
     return FALSE;
 }
 
-BOOL AfxIsAnyDocumentWalked() {
+BOOL CDocTemplate::IsAnyDocumentWalked() {
     for (CDocTemplate* pTemplate : AllTemplates()) {
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
             if (pTemplate->GetNextDoc(pos)->IsBeingWalked()) return TRUE;
@@ -120,7 +120,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVi
         name += std::to_string(m_nUntitledCount).c_str();
         pDoc->SetTitle(name.GetString());
         if (!pDoc->OnNewDocument()) {
-            AfxDestroyFrame(pFrame);
+            pFrame->DestroyNow();
             delete pDoc;
             AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
             return nullptr;
@@ -141,7 +141,7 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*) {
     }
     auto* pView = dynamic_cast<CView*>(m_pViewClass->CreateObject());
     if (!pView) {
-        AfxDestroyFrame(pFrame);
+        pFrame->DestroyNow();
         return nullptr;
     }
     pView->Create(pDoc, pFrame);
@@ -163,14 +163,14 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeV
             pSub->show();
         pChild->MDIActivate();
     }
-    AfxUpdateDocumentTitles(pChild->GetActiveDocument());
-    AfxRequestCommandUpdate();
+    if (CDocument* pActive = pChild->GetActiveDocument()) pActive->UpdateFrameCounts();
+    CWinApp::RequestCommandUpdate();
 }
 
 BOOL CDocTemplate::SaveAllModified() {
     std::vector<CDocument*> docs = m_docList;
     for (CDocument* pDoc : docs) {
-        if (AfxIsLiveDocument(pDoc) && !pDoc->SaveModified()) return FALSE;
+        if (IsLiveDocument(pDoc) && !pDoc->SaveModified()) return FALSE;
     }
     return TRUE;
 }
@@ -178,6 +178,6 @@ BOOL CDocTemplate::SaveAllModified() {
 void CDocTemplate::CloseAllDocuments(BOOL) {
     std::vector<CDocument*> docs = m_docList;
     for (CDocument* pDoc : docs) {
-        if (AfxIsLiveDocument(pDoc)) pDoc->OnCloseDocument();
+        if (IsLiveDocument(pDoc)) pDoc->OnCloseDocument();
     }
 }

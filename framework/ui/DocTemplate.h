@@ -52,6 +52,11 @@ public:
     // Closes every document without asking.
     void CloseAllDocuments(BOOL bEndSession);
 
+    // TRUE while pDoc is a document of some template (not yet closed).
+    static BOOL IsLiveDocument(const CDocument* pDoc);
+    // TRUE while a loop walks some document's lists.
+    static BOOL IsAnyDocumentWalked();
+
 protected:
     UINT m_nIDResource;
     const CRuntimeClass* m_pDocClass;

@@ -3,8 +3,7 @@
 #include "Archive.h"
 #include "DocTemplate.h"
 #include "FileWriter.h"
-#include "Frame.h"
-#include "Internal.h"
+#include "FrameWnd.h"
 #include "MsgBox.h"
 #include "Resources.h"
 #include "View.h"
@@ -55,8 +54,19 @@ QString WriteFailureText(const CFileWriter& writer) {
     return AfxErrnoText(writer.GetErrno());
 }
 
-void QueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
-    g_pending.emplace_back(pDoc, std::move(action));
+// Runs what waited for a document's walk to end (closing its windows, Close, Exit).
+void RunPendingCloses() {
+    // Each action re-checks its own conditions, so it may queue itself again.
+    auto pending = std::move(g_pending);
+    g_pending.clear();
+    for (auto& [pDoc, action] : pending) {
+        if (pDoc && !CDocTemplate::IsLiveDocument(pDoc)) continue;
+        if (pDoc ? pDoc->IsBeingWalked() : CDocTemplate::IsAnyDocumentWalked()) {
+            g_pending.emplace_back(pDoc, std::move(action));
+            continue;
+        }
+        action();
+    }
 }
 } // namespace
 
@@ -69,23 +79,8 @@ BOOL AfxIsListChangingCommand(UINT nID) {
            g_listChangingCommands.end();
 }
 
-void AfxRunPendingCloses() {
-    // Each action re-checks its own conditions, so it may queue itself again.
-    auto pending = std::move(g_pending);
-    g_pending.clear();
-    for (auto& [pDoc, action] : pending) {
-        if (pDoc && !AfxIsLiveDocument(pDoc)) continue;
-        if (pDoc ? pDoc->IsBeingWalked() : AfxIsAnyDocumentWalked()) {
-            g_pending.emplace_back(pDoc, std::move(action));
-            continue;
-        }
-        action();
-    }
-}
-
-// Used by frames and the application: closing waits while the document is walked.
-void AfxQueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
-    QueueAfterWalk(pDoc, std::move(action));
+void CDocument::QueueAfterWalk(CDocument* pDoc, std::function<void()> action) {
+    g_pending.emplace_back(pDoc, std::move(action));
 }
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -109,7 +104,7 @@ CDocument::~CDocument() {
 
 void CDocument::SetTitle(const char* lpszTitle) {
     m_strTitle = lpszTitle ? lpszTitle : "";
-    AfxUpdateDocumentTitles(this);
+    UpdateFrameCounts();
 }
 
 void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU) {
@@ -123,7 +118,7 @@ void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU) {
 
 void CDocument::SetModifiedFlag(BOOL bModified) {
     m_bModified = bModified ? TRUE : FALSE;
-    AfxRequestCommandUpdate();
+    CWinApp::RequestCommandUpdate();
 }
 
 POSITION CDocument::GetFirstViewPosition() const {
@@ -146,14 +141,14 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
     for (CView* pView : views) {
         if (pView != pSender) pView->OnUpdate(pSender, lHint, pHint);
     }
-    AfxRequestCommandUpdate();
+    CWinApp::RequestCommandUpdate();
 }
 
 void CDocument::AddView(CView* pView) {
     if (std::find(m_views.begin(), m_views.end(), pView) != m_views.end()) return;
     m_views.push_back(pView);
     pView->m_pDocument = this;
-    AfxUpdateDocumentTitles(this);
+    UpdateFrameCounts();
 }
 
 void CDocument::RemoveView(CView* pView) {
@@ -161,7 +156,22 @@ void CDocument::RemoveView(CView* pView) {
     if (it == m_views.end()) return;
     m_views.erase(it);
     pView->m_pDocument = nullptr;
-    AfxUpdateDocumentTitles(this);
+    UpdateFrameCounts();
+}
+
+void CDocument::UpdateFrameCounts() {
+    std::vector<CFrameWnd*> frames;
+    for (CView* pView : m_views) {
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+            frames.push_back(pFrame);
+    }
+    int n = 0;
+    for (CFrameWnd* pFrame : frames) {
+        pFrame->SetWindowNumber(frames.size() > 1 ? ++n : 0);
+        pFrame->OnUpdateFrameTitle(TRUE);
+    }
+    if (CFrameWnd* pMain = AfxGetMainFrame()) pMain->OnUpdateFrameTitle(TRUE);
 }
 
 BOOL CDocument::OnNewDocument() {
@@ -246,10 +256,10 @@ void CDocument::OnCloseDocument() {
             frames.push_back(pFrame);
     }
     for (CFrameWnd* pFrame : frames)
-        AfxDestroyFrame(pFrame);
+        pFrame->DestroyNow();
     DeleteContents();
     delete this;
-    AfxRequestCommandUpdate();
+    CWinApp::RequestCommandUpdate();
 }
 
 void CDocument::Serialize(CArchive&) {}
@@ -323,14 +333,14 @@ void CDocument::OnFileClose() {
 
 void CDocument::EndWalk() {
     if (--m_nWalks > 0) return;
-    AfxRequestCommandUpdate();
-    if (!g_pending.empty()) QTimer::singleShot(0, [] { AfxRunPendingCloses(); });
+    CWinApp::RequestCommandUpdate();
+    if (!g_pending.empty()) QTimer::singleShot(0, [] { RunPendingCloses(); });
 }
 
 CListWalkGuard::CListWalkGuard(CDocument* pDoc) : m_pDoc(pDoc) {
     if (!m_pDoc) return;
     ++m_pDoc->m_nWalks;
-    AfxRequestCommandUpdate();
+    CWinApp::RequestCommandUpdate();
 }
 
 CListWalkGuard::~CListWalkGuard() {

@@ -5,6 +5,7 @@
 #include "CmdTarget.h"
 #include "CString.h"
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
     void AddView(CView* pView);
     void RemoveView(CView* pView);
+    // Numbers the document's windows in their titles ("Vux1:1", "Vux1:2") when it has several,
+    // and re-titles them and the main frame (after its title or window count changed).
+    void UpdateFrameCounts();
 
     // New: DeleteContents, empty path, not modified. FALSE stops the New.
     virtual BOOL OnNewDocument();
@@ -64,6 +68,9 @@ public:
 
     // The list-walk guard (see CListWalkGuard): TRUE while a loop walks this document's lists.
     BOOL IsBeingWalked() const { return m_nWalks > 0; }
+    // Runs action once pDoc (null: every document) is no longer walked; at once, on the next
+    // pass of the event loop, when nothing walks it now.
+    static void QueueAfterWalk(CDocument* pDoc, std::function<void()> action);
 
     // Command handlers in the document's map: ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE.
     void OnFileSave();

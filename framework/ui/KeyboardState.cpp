@@ -1,5 +1,5 @@
 // The keyboard's lock indicators from the X keyboard extension, on X11 only.
-#include "Internal.h"
+#include "KeyboardState.h"
 
 #include <QGuiApplication>
 

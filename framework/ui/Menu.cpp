@@ -1,7 +1,8 @@
 #include "Menu.h"
 
-#include "Frame.h"
-#include "Internal.h"
+#include "CommandActions.h"
+#include "FrameWnd.h"
+#include "WinApp.h"
 #include "Wnd.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
     auto* pOwner = dynamic_cast<CFrameWnd*>(pWnd);
     if (!pOwner && pWnd) pOwner = pWnd->GetParentFrame();
     QWidget* pParent = pWnd && pWnd->GetWidget() ? pWnd->GetWidget() : pMain->GetWidget();
-    std::unique_ptr<QMenu> pMenu(AfxBuildPopupMenu(pMain, *m_pItems, pParent));
+    std::unique_ptr<QMenu> pMenu(pMain->BuildPopupMenu(*m_pItems, pParent));
     // The menu's items send their commands themselves (through the active window's route);
     // a popup of another window, or one that only returns the choice, holds them back.
     bool bHold = (nFlags & TPM_RETURNCMD) || (pOwner && pOwner != pMain && pMain->GetActiveFrame() != pOwner);
@@ -80,8 +81,8 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
     QAction* pChosen = pMenu->exec(QPoint(x, y));
     blockers.clear();
     if (!pChosen) return FALSE;
-    UINT nID = pChosen->property("_afxCommand").toUInt();
+    const UINT nID = AfxCommandOfAction(pChosen);
     if (nFlags & TPM_RETURNCMD) return static_cast<BOOL>(nID);
-    if (bHold && nID) AfxSendCommandFrom(pOwner, nID);
+    if (bHold && nID) pMain->SendPopupCommand(pOwner, nID);
     return TRUE;
 }

@@ -1,7 +1,7 @@
 #include "MsgBox.h"
 
-#include "Internal.h"
 #include "Resources.h"
+#include "WinApp.h"
 #include "Wnd.h"
 
 #include <QMessageBox>
@@ -52,7 +52,7 @@ int AfxShowMessageBox(QWidget* pParent, const char* lpszText, const char* lpszCa
     box.setStandardButtons(buttons);
     box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
     box.setEscapeButton(escape);
-    AfxApplyDialogColors(&box);
+    if (CWinApp* pApp = AfxGetWinApp()) pApp->ApplyDialogColors(&box);
     box.exec();
     auto* pClicked = box.clickedButton();
     switch (pClicked ? box.standardButton(pClicked) : escape) {

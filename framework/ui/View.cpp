@@ -2,8 +2,8 @@
 
 #include "Dc.h"
 #include "Document.h"
-#include "Frame.h"
-#include "Internal.h"
+#include "FrameWnd.h"
+#include "WinApp.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
@@ -38,7 +38,7 @@ protected:
             pView->PaintNow(&painter, RECT{rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1});
         } catch (const std::bad_alloc&) {
             // A message box cannot open inside a paint.
-            QTimer::singleShot(0, [] { AfxReportOutOfMemory(); });
+            QTimer::singleShot(0, [] { CWinApp::ReportOutOfMemory(); });
         }
     }
 
@@ -64,7 +64,7 @@ protected:
                 try {
                     pView->CallMessageEntry(pEntry, 0, &args);
                 } catch (const std::bad_alloc&) {
-                    AfxReportOutOfMemory();
+                    CWinApp::ReportOutOfMemory();
                 }
                 return;
             }
@@ -138,7 +138,7 @@ void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo->m_bPreview) return TRUE;
-    QPrintDialog dialog(&AfxGetPrinter(), GetWidget());
+    QPrintDialog dialog(&CWinApp::GetPrinter(), GetWidget());
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -160,14 +160,14 @@ void PrintPage(CView* pView, QPrinter* pPrinter, CPrintInfo* pInfo) {
 void CView::OnFilePrint() {
     CPrintInfo info;
     if (!OnPreparePrinting(&info)) return;
-    PrintPage(this, &AfxGetPrinter(), &info);
+    PrintPage(this, &CWinApp::GetPrinter(), &info);
 }
 
 void CView::OnFilePrintPreview() {
     CPrintInfo info;
     info.m_bPreview = TRUE;
     if (!OnPreparePrinting(&info)) return;
-    QPrintPreviewDialog dialog(&AfxGetPrinter(), GetWidget());
+    QPrintPreviewDialog dialog(&CWinApp::GetPrinter(), GetWidget());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [this, &info](QPrinter* pPrinter) { PrintPage(this, pPrinter, &info); });
     dialog.exec();

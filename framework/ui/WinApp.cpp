@@ -3,9 +3,8 @@
 #include "Dc.h"
 #include "DocTemplate.h"
 #include "Document.h"
-#include "Frame.h"
+#include "FrameWnd.h"
 #include "HelpWindow.h"
-#include "Internal.h"
 #include "MsgBox.h"
 #include "Resources.h"
 #include "Shell.h"
@@ -38,7 +37,7 @@ public:
         try {
             return QApplication::notify(pReceiver, pEvent);
         } catch (const std::bad_alloc&) {
-            AfxReportOutOfMemory();
+            CWinApp::ReportOutOfMemory();
             return false;
         }
     }
@@ -78,7 +77,7 @@ CWnd* AfxGetMainWnd() {
     return pApp ? pApp->m_pMainWnd : nullptr;
 }
 
-QPrinter& AfxGetPrinter() {
+QPrinter& CWinApp::GetPrinter() {
     static QPrinter s_printer;
     return s_printer;
 }
@@ -87,7 +86,11 @@ CFrameWnd* AfxGetMainFrame() {
     return dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
 }
 
-void AfxReportOutOfMemory() {
+void CWinApp::RequestCommandUpdate() {
+    if (CFrameWnd* pFrame = AfxGetMainFrame()) pFrame->RequestCommandUpdate();
+}
+
+void CWinApp::ReportOutOfMemory() {
     QByteArray text = AfxLoadString(AFX_IDP_FAILED_MEMORY_ALLOC).toUtf8();
     AfxMessageBox(text.constData(), MB_OK | MB_ICONSTOP);
 }
@@ -143,7 +146,7 @@ void CWinApp::AddToRecentFileList(const char* lpszPathName) {
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > m_nMaxMRU) m_recentFiles.resize(m_nMaxMRU);
-    AfxRequestCommandUpdate();
+    RequestCommandUpdate();
 }
 
 void CWinApp::SaveStdProfileSettings() {
@@ -162,12 +165,11 @@ void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
     m_bDlgColorsSet = true;
 }
 
-void AfxApplyDialogColors(QWidget* pWidget) {
-    CWinApp* pApp = AfxGetWinApp();
-    if (!pApp || !pWidget) return;
+void CWinApp::ApplyDialogColors(QWidget* pWidget) const {
+    if (!pWidget) return;
     QPalette palette = pWidget->palette();
-    QColor back = ColorrefToQColor(pApp->GetDialogBkColor());
-    QColor text = ColorrefToQColor(pApp->GetDialogTextColor());
+    QColor back = ColorrefToQColor(m_clrDlgBk);
+    QColor text = ColorrefToQColor(m_clrDlgText);
     palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::Button, back);
     palette.setColor(QPalette::WindowText, text);
@@ -211,7 +213,7 @@ void CWinApp::OnFileOpen() {
 
 void CWinApp::OnFilePrintSetup() {
     QWidget* pParent = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
-    QPageSetupDialog dialog(&AfxGetPrinter(), pParent);
+    QPageSetupDialog dialog(&GetPrinter(), pParent);
     dialog.exec();
 }
 

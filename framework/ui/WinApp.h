@@ -11,7 +11,10 @@
 
 class CDocTemplate;
 class CDocument;
+class CFrameWnd;
 class CWnd;
+class QPrinter;
+class QWidget;
 
 class CWinApp : public CWinAppBase, public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -46,6 +49,17 @@ public:
     void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
     COLORREF GetDialogBkColor() const { return m_clrDlgBk; }
     COLORREF GetDialogTextColor() const { return m_clrDlgText; }
+    // Gives a dialog or message box those colours.
+    void ApplyDialogColors(QWidget* pWidget) const;
+
+    // Asks the main frame to bring the enabled state of every command up to date (after a
+    // command, a document change …) once control returns to the event loop, so that a burst of
+    // changes costs one update. Nothing without a main frame.
+    static void RequestCommandUpdate();
+    // Reports std::bad_alloc caught at a command or event with a message box.
+    static void ReportOutOfMemory();
+    // The printer that print setup configures and printing uses.
+    static QPrinter& GetPrinter();
 
     // Asks about every modified document; FALSE when the user cancelled.
     BOOL SaveAllModified();
@@ -83,6 +97,8 @@ private:
 
 // AfxGetApp() as a CWinApp, or null when the application object is not one.
 CWinApp* AfxGetWinApp();
+// The main window (m_pMainWnd) as a frame, or null.
+CFrameWnd* AfxGetMainFrame();
 // Makes the QApplication, installs the translations, runs InitInstance (returning 1 if it
 // fails) and Run.
 int AfxWinMain(int argc, char* argv[]);

@@ -1,7 +1,7 @@
 #include "Wnd.h"
 
 #include "Dc.h"
-#include "Frame.h"
+#include "FrameWnd.h"
 #include "MsgBox.h"
 
 #include <QAbstractButton>
