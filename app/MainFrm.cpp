@@ -21,8 +21,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
-        !m_wndStatusBar.SetIndicators(g_vuxIndicators, 5))
+        !m_wndStatusBar.SetIndicators(g_vuxIndicators, 6))
         return -1;
+
+    // Where the main window was and which bars showed, as the user left them.
+    LoadFramePlacement("Vux");
 
     return 0;
 }

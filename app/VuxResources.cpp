@@ -9,8 +9,9 @@ const UINT g_vuxToolBarButtons[10] = {
     ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT,
 };
 
-const UINT g_vuxIndicators[5] = {
-    ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+const UINT g_vuxIndicators[6] = {
+    ID_SEPARATOR,      ID_INDICATOR_LIST, ID_INDICATOR_KANA,
+    ID_INDICATOR_CAPS, ID_INDICATOR_NUM,  ID_INDICATOR_SCRL,
 };
 
 namespace {
@@ -161,6 +162,13 @@ std::vector<CStringDef> Strings() {
         {ID_INDICATOR_KANA, "KANA"},
         {ID_VIEW_TOOLBAR, "ﾂｰﾙﾊﾞｰの表示または非表示"},
         {ID_VIEW_STATUS_BAR, "ｽﾃｰﾀｽﾊﾞｰの表示または非表示"},
+        // The steps that made a list, as the status bar names them.
+        {IDS_STEP_PASTE, "貼り付け"},
+        {IDS_STEP_QP, "QP"},
+        {IDS_STEP_URL, "URL"},
+        {IDS_STEP_JIS2SJIS, "JIS→SJIS"},
+        {IDS_STEP_EUC2SJIS, "EUC→SJIS"},
+        {IDS_STEP_RESTORE_ESC, "ESC復元"},
     };
 }
 

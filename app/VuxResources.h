@@ -9,4 +9,4 @@ const CResourceTables& VuxResources();
 
 // The tool bar's buttons and the status bar's panes, in order.
 extern const UINT g_vuxToolBarButtons[10];
-extern const UINT g_vuxIndicators[5];
+extern const UINT g_vuxIndicators[6];

@@ -5,6 +5,8 @@
 #include "ExStringList.h"
 #include "Framework.h"
 
+#include <vector>
+
 // What a CVuxDoc asks of its views: the list each one shows (CVuxView answers).
 class CVuxDocView {
 public:
@@ -23,6 +25,9 @@ public:
     // m_list[0]: the lines as pasted, line ends included; m_list[1]: the decoded lines. A view's
     // m_nDisplay picks the one it shows.
     CExStringList m_list[2];
+    // The steps that made each list, first to last, as string ids of their words (the status bar
+    // names them): whoever makes or changes a list records its step here.
+    std::vector<UINT> m_steps[2];
 
     ~CVuxDoc() override;
     BOOL OnNewDocument() override;

@@ -3,9 +3,15 @@
 #include "Framework.h"
 #include "ProfileKeys.h"
 
+#include <string>
+
 void OpenAuthorHomePage() {
-    // The address is a setting; anything but http and https is refused, and a browser that does
-    // not open is not reported.
+    // The address is a setting; anything but http and https is refused. Either way, and when no
+    // browser could be started, the user hears of it.
     const CString strAddress = VuxProfile::GetString(VuxProfile::AuthorPage);
-    AfxOpenWebAddress(strAddress.GetString());
+    if (!AfxOpenWebAddress(strAddress.GetString())) {
+        const std::string text =
+            std::string("ブラウザでホームページを開けませんでした(;_;)\n") + strAddress.GetString();
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
 }

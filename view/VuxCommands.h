@@ -13,3 +13,13 @@ constexpr unsigned ID_DATA_RESTORE_ESC = 32773;
 constexpr unsigned ID_TOOL_OPTIONS = 32774;
 constexpr unsigned ID_DATA_REDECODE_QP = 32776;
 constexpr unsigned ID_DATA_REDECODE_URL = 32777;
+
+// The status bar pane naming the list shown, the steps that made it and its line count.
+constexpr unsigned ID_INDICATOR_LIST = 34816;
+// The words of the steps that make a list (string table); CVuxDoc::m_steps records their ids.
+constexpr unsigned IDS_STEP_PASTE = 34817;
+constexpr unsigned IDS_STEP_QP = 34818;
+constexpr unsigned IDS_STEP_URL = 34819;
+constexpr unsigned IDS_STEP_JIS2SJIS = 34820;
+constexpr unsigned IDS_STEP_EUC2SJIS = 34821;
+constexpr unsigned IDS_STEP_RESTORE_ESC = 34822;

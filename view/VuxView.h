@@ -76,6 +76,7 @@ protected:
     void OnUpdateShowOriginal(CCmdUI* pCmdUI);
     void OnShowConverted();
     void OnUpdateShowConverted(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorList(CCmdUI* pCmdUI);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateFileOpen(CCmdUI* pCmdUI);
     void OnUpdateFilePrint(CCmdUI* pCmdUI);

@@ -5,6 +5,9 @@
 #include "AuthorPage.h"
 #include "VuxCommands.h"
 
+#include <string>
+#include <vector>
+
 // The one message map of the view. Handlers kept in other files by subject are entered here, in
 // their place in the order below.
 BEGIN_MESSAGE_MAP(CVuxView, CScrollView)
@@ -12,6 +15,7 @@ ON_COMMAND(ID_VIEW_ORIGINAL, OnShowOriginal)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ORIGINAL, OnUpdateShowOriginal)
 ON_COMMAND(ID_VIEW_CONVERTED, OnShowConverted)
 ON_UPDATE_COMMAND_UI(ID_VIEW_CONVERTED, OnUpdateShowConverted)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_LIST, OnUpdateIndicatorList)
 // Copy, cut (VuxViewCopyCut.cpp) and paste (VuxViewPaste.cpp):
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
@@ -111,4 +115,27 @@ void CVuxView::OnRButtonUp(UINT /*nFlags*/, CPoint point) {
 
 void CVuxView::OnAuthorPage() {
     OpenAuthorHomePage();
+}
+
+namespace {
+// "1234567" as "1,234,567".
+std::string GroupDigits(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t i = digits.size(); i > 3; i -= 3)
+        digits.insert(i - 3, 1, ',');
+    return digits;
+}
+} // namespace
+
+// "変換済みデータ  QP → JIS→SJIS  1,234 行": the list shown, the steps its document recorded for
+// it, and its line count, which the list keeps (nothing here walks the lines).
+void CVuxView::OnUpdateIndicatorList(CCmdUI* pCmdUI) {
+    const CVuxDoc* pDoc = GetDocument();
+    const int nList = m_nDisplay == 1 ? 1 : 0;
+    std::string text = nList == 1 ? "変換済みデータ" : "元のデータ";
+    const std::vector<UINT>& steps = pDoc->m_steps[nList];
+    for (size_t i = 0; i < steps.size(); ++i)
+        text += (i == 0 ? "  " : " → ") + AfxLoadStringUtf8(steps[i]);
+    text += "  " + GroupDigits(pDoc->m_list[nList].GetCount()) + " 行";
+    pCmdUI->SetText(text.c_str());
 }

@@ -2,6 +2,8 @@
 // re-decoding of the original list as Quoted-printable or URL encoding.
 #include "VuxView.h"
 
+#include "VuxCommands.h"
+
 #include "DecodeQP.h"
 #include "DecodeURL.h"
 #include "ProfileKeys.h"
@@ -46,6 +48,8 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
     m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
     CExStringList& converted = pDoc->m_list[1];
     converted.RemoveAll();
+    pDoc->m_steps[1] = {pfnDecode == DecodeURL ? IDS_STEP_URL : IDS_STEP_QP};
+    if (m_bReConv) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
     CExStringBatch lines;
     const CExStringList& original = pDoc->m_list[0];
     auto add = [&](std::span<char> logical) { AddDecodedLine(logical.data(), pfnDecode, m_bReConv, lines); };
@@ -60,6 +64,7 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
 
 void CVuxView::OnJisToSjis() {
     RewriteConverted(ConvertLine<jis2sjis>);
+    GetDocument()->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
     m_nDisplay = 1;
     GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();
@@ -68,12 +73,14 @@ void CVuxView::OnJisToSjis() {
 // Unlike the JIS conversion, this one leaves the view's choice of list alone.
 void CVuxView::OnEucToSjis() {
     RewriteConverted(ConvertLine<euc2sjis>);
+    GetDocument()->m_steps[1].push_back(IDS_STEP_EUC2SJIS);
     GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();
 }
 
 void CVuxView::OnRestoreEsc() {
     RewriteConverted(RestoreEscLine);
+    GetDocument()->m_steps[1].push_back(IDS_STEP_RESTORE_ESC);
     m_nDisplay = 1;
     GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();

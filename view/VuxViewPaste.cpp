@@ -6,6 +6,8 @@
 // lines for both lists; this thread moves the batches to the lists' tails in the text's order.
 #include "VuxView.h"
 
+#include "VuxCommands.h"
+
 #include "BlockPipeline.h"
 #include "Clipboard.h"
 #include "LineConverter.h"
@@ -91,6 +93,9 @@ void CVuxView::OnEditPaste() {
     original.RemoveAll();
     converted.RemoveAll();
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
+    pDoc->m_steps[0] = {IDS_STEP_PASTE};
+    pDoc->m_steps[1] = {IDS_STEP_QP};
+    if (m_bPaste) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
 
     LineSteps steps;
     steps.decode = LineDecoding::QuotedPrintable;

@@ -17,14 +17,18 @@
 #include <QToolButton>
 
 namespace {
-// Tool bar buttons have no tool tips and no fly-by texts. A button copies its action's tip
-// whenever the action changes, so the filter makes that update itself and leaves the tip out.
-class CNoTipFilter : public QObject {
+constexpr const char* kPromptProperty = "_afxPrompt";
+
+// A tool bar button's tip is its command's prompt (the text before the prompt's newline); it has
+// no fly-by text. A button copies its action's tip whenever the action changes, so the filter
+// makes that update itself and puts the prompt back.
+class CPromptTipFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
         switch (pEvent->type()) {
         case QEvent::ToolTip:
+            return pObject->property(kPromptProperty).toString().isEmpty();
         case QEvent::StatusTip:
         case QEvent::WhatsThis:
             return true;
@@ -33,7 +37,7 @@ public:
             auto* pAction = static_cast<QActionEvent*>(pEvent)->action();
             if (!pButton || pAction != pButton->defaultAction()) return false;
             pButton->setDefaultAction(pAction);
-            pButton->setToolTip(QString());
+            pButton->setToolTip(pButton->property(kPromptProperty).toString());
             pButton->setStatusTip(QString());
             return true;
         }
@@ -45,6 +49,10 @@ public:
 
 constexpr int kImageWidth = 16;
 constexpr int kImageHeight = 15;
+
+bool IsKeyboardIndicator(UINT nID) {
+    return nID >= ID_INDICATOR_EXT && nID <= ID_INDICATOR_KANA;
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CToolBar, CWnd)
@@ -97,7 +105,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     QToolBar* pBar = GetToolBar();
     if (!pBar || !m_pFrame || (nIDCount > 0 && !lpIDArray)) return FALSE;
     pBar->clear();
-    auto* pFilter = new CNoTipFilter(pBar);
+    auto* pFilter = new CPromptTipFilter(pBar);
     size_t nImage = 0;
     for (int i = 0; i < nIDCount; ++i) {
         UINT nID = lpIDArray[i];
@@ -112,7 +120,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
         QWidget* pButton = pBar->widgetForAction(pAction);
         if (auto* pToolButton = qobject_cast<QToolButton*>(pButton)) {
             pToolButton->installEventFilter(pFilter);
-            pToolButton->setToolTip(QString());
+            pToolButton->setProperty(kPromptProperty, AfxLoadPrompt(nID));
+            pToolButton->setToolTip(AfxLoadPrompt(nID));
             pToolButton->setStatusTip(QString());
             pToolButton->setFocusPolicy(Qt::NoFocus);
             CFrameWnd* pFrame = m_pFrame;
@@ -170,6 +179,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
             pPane->setAlignment(Qt::AlignCenter);
             QString text = AfxLoadString(lpIDArray[i]);
             pPane->setMinimumWidth(QFontMetrics(pPane->font()).horizontalAdvance(text) + 8);
+            if (!IsKeyboardIndicator(lpIDArray[i])) pPane->setContentsMargins(4, 0, 4, 0);
             pBar->addPermanentWidget(pPane);
         }
         m_panes.push_back(pPane);
@@ -188,6 +198,17 @@ CString CStatusBar::GetPaneText(int nIndex) const {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_panes.size()) return CString();
     QByteArray text = m_panes[static_cast<size_t>(nIndex)]->text().toUtf8();
     return CString(text.constData(), static_cast<int>(text.size()));
+}
+
+void CStatusBar::UpdatePaneTexts() {
+    for (size_t i = 1; i < m_panes.size() && m_pFrame; ++i) {
+        if (IsKeyboardIndicator(m_indicators[i])) continue;
+        CCmdUI ui(m_indicators[i]);
+        m_pFrame->UpdateCommand(m_indicators[i], &ui);
+        const QString text = QString::fromUtf8(ui.m_strText.c_str());
+        if (m_panes[i]->text() != text) m_panes[i]->setText(text);
+        m_panes[i]->setVisible(!text.isEmpty());
+    }
 }
 
 void CStatusBar::UpdateIndicators() {
@@ -210,7 +231,7 @@ void CStatusBar::UpdateIndicators() {
                 bLit = state.bKana;
                 break;
             default:
-                break;
+                continue; // a pane of the program's: UpdatePaneTexts
             }
         }
         QString text = bLit ? AfxLoadString(m_indicators[i]) : QString();

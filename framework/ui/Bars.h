@@ -11,8 +11,9 @@ class QLabel;
 class QStatusBar;
 class QToolBar;
 
-// A tool bar fixed along the top of the frame: not movable, not floatable, no tool tips. Its
-// buttons are the frame's shared command actions; a button held down shows the command's prompt.
+// A tool bar fixed along the top of the frame: not movable, not floatable. Its buttons are the
+// frame's shared command actions; a button's tip, and what the status bar shows while it is held
+// down, is the command's prompt.
 class CToolBar : public CWnd {
     DECLARE_DYNAMIC(CToolBar)
 public:
@@ -54,6 +55,9 @@ public:
     QStatusBar* GetStatusBar() const;
     // Reads the keyboard state now and lights the indicators (done on a timer and on key events).
     void UpdateIndicators();
+    // Panes of the program's own ids show what their update handler gives with SetText (empty
+    // when none answers); the frame calls this whenever it updates the commands' states.
+    void UpdatePaneTexts();
 
 private:
     CFrameWnd* m_pFrame = nullptr;

@@ -57,6 +57,10 @@ void CCmdUI::SetCheck(int nCheck) {
     m_nCheck = nCheck ? 1 : 0;
 }
 
+void CCmdUI::SetText(const char* lpszText) {
+    m_strText = lpszText ? lpszText : "";
+}
+
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {
     m_bEnableChanged = FALSE;
     m_bEnabled = TRUE;

@@ -16,6 +16,8 @@
 #include "Object.h"
 #include "UiTypes.h"
 
+#include <string>
+
 class CCmdTarget;
 class CCmdUI;
 class CDC;
@@ -90,6 +92,8 @@ public:
     virtual void Enable(BOOL bOn = TRUE);
     // 0 unchecked, 1 checked.
     virtual void SetCheck(int nCheck = 1);
+    // The text of a status bar pane with this id (UTF-8).
+    virtual void SetText(const char* lpszText);
 
     // Runs the update for this command along pTarget's route: the first update handler found
     // decides; with none, the command is enabled when some target on the route has a command
@@ -101,7 +105,8 @@ public:
     UINT m_nID;
     BOOL m_bEnabled = TRUE; // the outcome, valid after DoUpdate
     BOOL m_bEnableChanged = FALSE;
-    int m_nCheck = -1; // -1 while no handler set a check state
+    int m_nCheck = -1;     // -1 while no handler set a check state
+    std::string m_strText; // what SetText gave
 };
 
 // Message-map macros. DECLARE_MESSAGE_MAP leaves the class body in "public:".

@@ -7,6 +7,7 @@
 #include "Resources.h"
 #include "View.h"
 #include "WinApp.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,7 +108,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd*) {
     if (!icon.isNull()) pMain->setWindowIcon(icon);
     m_pImpl->strTitle = AfxLoadString(nIDResource);
     if (m_pImpl->strTitle.isEmpty()) m_pImpl->strTitle = AfxGetAppTitle();
-    pMain->resize(800, 600);
+    pMain->resize(AfxDefaultFrameSize(pMain));
 
     int nResult = 0;
     if (const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AfxMsgKind::Create, 0))
@@ -254,6 +255,7 @@ BOOL CFrameWnd::SendCommand(UINT nID) {
 }
 
 void CFrameWnd::UpdateCommandActions() {
+    if (m_pImpl->pStatusBar) m_pImpl->pStatusBar->UpdatePaneTexts();
     m_pImpl->actions.UpdateStates();
 }
 

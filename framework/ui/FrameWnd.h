@@ -68,6 +68,11 @@ public:
     // Shows or hides a bar (the tool bar and status bar toggles).
     void ShowControlBar(UINT nBarID, BOOL bShow);
     BOOL IsControlBarVisible(UINT nBarID) const;
+    // The main window's place, size, maximised state and bars from the profile section
+    // lpszSection (keys "Window", "Maximized", "ToolBar", "StatusBar"), fitted to the screen's
+    // available area; CWinApp::ExitInstance writes them back there. Call before the window shows.
+    void LoadFramePlacement(const char* lpszSection);
+    void SaveFramePlacement();
     // Used by the bars when they are made: the tool bar (AFX_IDW_TOOLBAR) or the status bar.
     void RegisterControlBar(UINT nBarID, QWidget* pBar, CStatusBar* pStatusBar);
 
@@ -95,7 +100,8 @@ protected:
     // Shows the menu bar of menu resource nIDMenu.
     void SetMenuResource(UINT nIDMenu);
 
-    UINT m_nIDHelp = 0; // the resource id given to LoadFrame
+    UINT m_nIDHelp = 0;            // the resource id given to LoadFrame
+    CString m_strPlacementSection; // where LoadFramePlacement read the placement
     DWORD m_dwStyle = 0;
     int m_nWindow = 0; // see SetWindowNumber
 

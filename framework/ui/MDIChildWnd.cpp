@@ -5,6 +5,7 @@
 #include "MDIFrameWnd.h"
 #include "Resources.h"
 #include "View.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -52,7 +53,7 @@ BOOL CMDIChildWnd::Create(CMDIFrameWnd* pParent, CDocTemplate* pTemplate, CDocum
     QIcon icon = AfxLoadIcon(m_nIDMenu);
     if (!icon.isNull()) pSub->setWindowIcon(icon);
     pArea->addSubWindow(pSub);
-    pSub->resize(pArea->viewport()->width() * 3 / 4, pArea->viewport()->height() * 3 / 4);
+    AfxPlaceNewChild(pArea, pSub);
     return TRUE;
 }
 

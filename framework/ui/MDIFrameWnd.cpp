@@ -5,6 +5,7 @@
 #include "MDIChildWnd.h"
 #include "View.h"
 #include "WinApp.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -165,11 +166,11 @@ void CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
     if (!pArea) return;
     switch (nID) {
     case ID_WINDOW_CASCADE:
-        pArea->cascadeSubWindows();
+        AfxCascadeChildren(pArea);
         break;
     case ID_WINDOW_TILE_HORZ:
     case ID_WINDOW_TILE_VERT:
-        pArea->tileSubWindows();
+        AfxTileChildren(pArea, nID == ID_WINDOW_TILE_VERT);
         break;
     case ID_WINDOW_ARRANGE: {
         // Minimised windows in a row along the bottom of the area.

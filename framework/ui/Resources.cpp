@@ -113,6 +113,10 @@ QString AfxLoadString(UINT nID, const char* pszDefault) {
     return QString();
 }
 
+std::string AfxLoadStringUtf8(UINT nID) {
+    return AfxLoadString(nID).toStdString();
+}
+
 BOOL AfxHasString(UINT nID) {
     return FindString(nID) != nullptr;
 }

@@ -12,6 +12,7 @@
 #include "WinTypes.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class QIcon;
@@ -123,6 +124,8 @@ QString AfxLoadString(UINT nID, const char* pszDefault = "");
 BOOL AfxHasString(UINT nID);
 // The prompt part (before "\n") of a command's string; empty when there is none.
 QString AfxLoadPrompt(UINT nID);
+// The string with this id as UTF-8 bytes, for the layers that do without Qt's strings.
+std::string AfxLoadStringUtf8(UINT nID);
 // Why a file operation failed (an errno value), as a short Japanese text.
 QString AfxErrnoText(int nError);
 // The application title: string AFX_IDS_APP_TITLE, else the executable's name.

@@ -100,6 +100,7 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::ExitInstance() {
+    if (CFrameWnd* pFrame = AfxGetMainFrame()) pFrame->SaveFramePlacement();
     if (m_nMaxMRU > 0) SaveStdProfileSettings();
     return 0;
 }

@@ -125,7 +125,8 @@ TEST_F(AboutTest, AuthorButtonOpensThePageAndLeavesTheBoxOpen) {
     EXPECT_TRUE(labels.contains("https://example.org/vux/"));
 }
 
-// The command opens the same page without a dialog; only http and https addresses are opened.
+// The command opens the same page without a dialog; only http and https addresses are opened,
+// and an address that is not opened is said in a message box, as is a page no browser opened.
 TEST_F(AboutTest, HomePageCommandOpensOnlyWebAddresses) {
     ASSERT_NE(NewDocument(), nullptr);
     const struct {
@@ -145,9 +146,19 @@ TEST_F(AboutTest, HomePageCommandOpensOnlyWebAddresses) {
         ASSERT_TRUE(IsEnabled(ID_HELP_AUTHOR_PAGE));
         ASSERT_TRUE(Send(ID_HELP_AUTHOR_PAGE));
         ProcessEvents(20);
-        EXPECT_EQ(watcher.Count(), 0) << c.pszProfile;
+        EXPECT_EQ(watcher.Count(), c.pszOpened ? 0 : 1) << c.pszProfile;
+        if (!c.pszOpened && watcher.Count() == 1)
+            EXPECT_TRUE(watcher.Texts().front().startsWith("ブラウザでホームページを開けませんでした(;_;)"))
+                << watcher.Texts().front().toStdString();
         EXPECT_EQ(recorder.m_urls, c.pszOpened ? QStringList{c.pszOpened} : QStringList{}) << c.pszProfile;
     }
+    // No browser: the offscreen platform opens nothing without a handler.
+    WriteProfile("[Option]\nAuthorPage=https://example.org/\n");
+    ModalWatcher watcher;
+    ASSERT_TRUE(Send(ID_HELP_AUTHOR_PAGE));
+    ProcessEvents(20);
+    ASSERT_EQ(watcher.Count(), 1);
+    EXPECT_EQ(watcher.Texts().front(), "ブラウザでホームページを開けませんでした(;_;)\nhttps://example.org/");
 }
 
 #include "about_test.moc"
