@@ -4,13 +4,15 @@
 
 #include "ExStringList.h"
 #include "Framework.h"
+#include "TextEncoding.h"
 
 #include <vector>
 
-// What a CVuxDoc asks of its views: the list each one shows (CVuxView answers).
+// What a CVuxDoc asks of its views: the list each one shows and its encoding (CVuxView answers).
 class CVuxDocView {
 public:
     virtual CExStringList& GetShownList() const = 0;
+    virtual TextEncoding GetShownEncoding() const = 0;
 
 protected:
     ~CVuxDocView() = default;
@@ -28,6 +30,9 @@ public:
     // The steps that made each list, first to last, as string ids of their words (the status bar
     // names them): whoever makes or changes a list records its step here.
     std::vector<UINT> m_steps[2];
+    // How the bytes of m_list[i] are read: code page 932, or UTF-8 for text that code page 932
+    // cannot hold. Whatever fills a list sets its encoding; an empty list is code page 932.
+    TextEncoding m_encoding[2] = {TextEncoding::Cp932, TextEncoding::Cp932};
 
     ~CVuxDoc() override;
     BOOL OnNewDocument() override;

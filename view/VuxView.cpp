@@ -43,6 +43,10 @@ CExStringList& CVuxView::GetShownList() const {
     return GetDocument()->m_list[m_nDisplay == 1 ? 1 : 0];
 }
 
+TextEncoding CVuxView::GetShownEncoding() const {
+    return GetDocument()->m_encoding[m_nDisplay == 1 ? 1 : 0];
+}
+
 int CVuxView::ExtentHeight(long long nLines, int nLineHeight) {
     return ClampToInt(kTopMargin + nLines * LinePitch(nLineHeight));
 }
@@ -59,6 +63,37 @@ int CVuxView::DrawnLength(const CString& line) {
     else if (n >= 1 && bytes[n - 1] == '\n')
         n -= 1;
     return ClampToInt(static_cast<long long>(n));
+}
+
+long long CVuxView::LineColumns(const CString& line, TextEncoding encoding) {
+    const int nLength = line.GetLength();
+    if (encoding == TextEncoding::Cp932) return nLength;
+    // Each character is counted at its first byte: one of one or two bytes is narrow (as are the
+    // half-width katakana U+FF61 to U+FF9F, EF BD A1 to EF BE 9F, and U+FFFD for a byte that starts
+    // nothing), a longer one is wide.
+    const auto* p = reinterpret_cast<const unsigned char*>(line.GetString());
+    long long nColumns = 0;
+    for (int i = 0; i < nLength; ++i) {
+        const unsigned b = p[i];
+        if ((b & 0xC0) == 0x80) continue; // continues a character
+        const bool bHalfWidth =
+            b == 0xEF && i + 2 < nLength &&
+            ((p[i + 1] == 0xBD && p[i + 2] >= 0xA1) || (p[i + 1] == 0xBE && p[i + 2] <= 0x9F));
+        nColumns += b < 0xE0 || b > 0xF4 || bHalfWidth ? 1 : 2;
+    }
+    return nColumns;
+}
+
+int CVuxView::MeasureWidestLine(CExStringList& list, TextEncoding encoding) {
+    // Every command that changes a list empties it with RemoveAll first, which forgets the
+    // remembered length, and refills it: a list filled from batches already knows its longest
+    // line, any other is walked once here. A UTF-8 list is measured by its characters, a walk at
+    // each update.
+    if (encoding == TextEncoding::Cp932) return list.GetCachedMaxLength();
+    long long nWidest = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        nWidest = std::max(nWidest, LineColumns(list.GetNext(pos), encoding));
+    return ClampToInt(nWidest);
 }
 
 void CVuxView::OnInitialUpdate() {
@@ -97,10 +132,7 @@ void CVuxView::RecalcExtent() {
     IndexLines(list);
     m_longLines.clear();
     if (m_nLineCount != 0) {
-        // Every command that changes a list empties it with RemoveAll first, which forgets the
-        // remembered length, and refills it: a list filled from batches already knows its longest
-        // line, any other is walked once here.
-        m_nMaxLineLength = list.GetCachedMaxLength();
+        m_nMaxLineLength = MeasureWidestLine(list, GetShownEncoding());
         m_nTotalWidth = ExtentWidth(m_nMaxLineLength, nCharWidth);
         m_nTotalHeight = ExtentHeight(m_nLineCount, nLineHeight);
     } else {
@@ -197,6 +229,7 @@ void CVuxView::OnDraw(CDC* pDC) {
     CExStringList& list = GetShownList();
     if (list.GetCount() == 0) {
         // The next welcome line, centred, in the device context's own text colour.
+        pDC->SetTextEncoding(TextEncoding::Cp932);
         if (s_pWelcomeLines == nullptr) return;
         const CStringList& welcome = *s_pWelcomeLines;
         if (m_posWelcome == nullptr) m_posWelcome = welcome.GetHeadPosition();
@@ -216,6 +249,7 @@ void CVuxView::OnDraw(CDC* pDC) {
     CRect rcVisible;
     pDC->GetClipBox(&rcVisible);
     pDC->SetTextColor(m_clrText);
+    pDC->SetTextEncoding(GetShownEncoding());
     const int nTop = GetScrollPosition().y / nPitch;
     POSITION pos = FindLine(list, nTop);
     long long y = kTopMargin + static_cast<long long>(nTop) * nPitch;
@@ -245,14 +279,23 @@ void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, c
     }
     std::vector<std::pair<int, long long>>& starts = it->starts;
 
-    // Measure on as far as the right edge of the visible area.
+    // Measure on as far as the right edge of the visible area. Pieces end at character boundaries:
+    // after a whole two-byte character in code page 932, before a byte that does not continue a
+    // character in UTF-8.
     const auto* pBytes = reinterpret_cast<const unsigned char*>(pLine);
+    const bool bUtf8 = pDC->GetTextEncoding() == TextEncoding::Utf8;
     while (starts.back().first < nLength && kLeftMargin + starts.back().second <= rcVisible.right) {
         const int nFrom = starts.back().first;
         const int nLimit = std::min(nLength, nFrom + kLinePiece);
         int nTo = nFrom;
-        while (nTo < nLimit)
-            nTo += IsLeadByte(pBytes[nTo]) ? 2 : 1;
+        if (bUtf8) {
+            nTo = nLimit;
+            while (nTo < nLength && nTo - nLimit < 3 && (pBytes[nTo] & 0xC0) == 0x80)
+                ++nTo;
+        } else {
+            while (nTo < nLimit)
+                nTo += IsLeadByte(pBytes[nTo]) ? 2 : 1;
+        }
         nTo = std::min(nTo, nLength);
         const CSize size = pDC->GetTextExtent(pLine + nFrom, nTo - nFrom);
         starts.emplace_back(nTo, starts.back().second + size.cx);

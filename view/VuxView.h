@@ -25,8 +25,9 @@ protected:
 
 public:
     CVuxDoc* GetDocument() const { return static_cast<CVuxDoc*>(CScrollView::GetDocument()); }
-    // The list this view shows: the document's m_list[m_nDisplay].
+    // The list this view shows: the document's m_list[m_nDisplay], and how its bytes are read.
     CExStringList& GetShownList() const override;
+    TextEncoding GetShownEncoding() const override;
 
     // Vertical geometry, shared by drawing, the extent and the top-line search: line i (from 0)
     // has its top at y = 1 + i × (h + 2), h being the font's line height (tmHeight). The 1-pixel
@@ -38,6 +39,11 @@ public:
     static int ExtentWidth(long long nMaxLineLength, int nAveCharWidth);
     // The byte count of a line without its line end (a final CR LF, or a final LF alone).
     static int DrawnLength(const CString& line);
+    // How wide a stored line is in columns, the way code page 932 bytes measure it (its line end
+    // counted, as the list's remembered lengths count it): one for a character that one code page
+    // 932 byte holds (ASCII, half-width katakana and the like), two for any other. For code page
+    // 932 that is the line's length.
+    static long long LineColumns(const CString& line, TextEncoding encoding);
     // The welcome lines that a view of an empty list shows, one per paint: the application's list,
     // handed over once at start-up. With none, an empty view draws nothing.
     static void SetWelcomeLines(const CStringList* pLines) { s_pWelcomeLines = pLines; }
@@ -57,7 +63,7 @@ public:
     int m_nTotalHeight = 0;
     int m_nDisplay = 0;              // 0: the original list, 1: the converted list
     POSITION m_posWelcome = nullptr; // the welcome line of the next paint of an empty view
-    int m_nMaxLineLength = 0;        // longest line of the shown list at the last update, bytes
+    int m_nMaxLineLength = 0;        // widest line of the shown list at the last update, in columns
     int m_nLineCount = 0;            // lines of the shown list at the last update
 
     ~CVuxView() override;
@@ -106,6 +112,8 @@ protected:
     void OnUpdateReDecodeQP(CCmdUI* pCmdUI);
     void OnReDecodeURL();
     void OnUpdateReDecodeURL(CCmdUI* pCmdUI);
+    // The converted list holds lines of code page 932, which the Shift_JIS conversions need.
+    BOOL CanConvertToSjis() const;
     // VuxViewOptions.cpp
     void OnOptions();
 
@@ -158,6 +166,8 @@ private:
     };
     std::vector<CLinePieces> m_longLines;
     void DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible);
+    // The widest line of the shown list in columns (LineColumns), clamped to the int range.
+    int MeasureWidestLine(CExStringList& list, TextEncoding encoding);
     std::vector<POSITION> m_lineIndex;
     const CExStringList* m_pIndexedList = nullptr;
     int m_nIndexedCount = 0;

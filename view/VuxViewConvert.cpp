@@ -50,6 +50,7 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
     converted.RemoveAll();
     pDoc->m_steps[1] = {pfnDecode == DecodeURL ? IDS_STEP_URL : IDS_STEP_QP};
     if (m_bReConv) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
+    pDoc->m_encoding[1] = pDoc->m_encoding[0]; // decoded UTF-8 stays UTF-8
     CExStringBatch lines;
     const CExStringList& original = pDoc->m_list[0];
     auto add = [&](std::span<char> logical) { AddDecodedLine(logical.data(), pfnDecode, m_bReConv, lines); };
@@ -96,15 +97,20 @@ void CVuxView::OnReDecodeURL() {
     ReDecode(joiner, DecodeURL);
 }
 
-// The conversions work on the converted list, the re-decodes on the original one.
+// The conversions work on the converted list, the re-decodes on the original one. The JIS, EUC
+// and ESC steps make Shift_JIS bytes, so they apply to a code page 932 list only.
+BOOL CVuxView::CanConvertToSjis() const {
+    const CVuxDoc* pDoc = GetDocument();
+    return pDoc->m_list[1].GetCount() != 0 && pDoc->m_encoding[1] == TextEncoding::Cp932;
+}
 void CVuxView::OnUpdateJisToSjis(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0);
+    pCmdUI->Enable(CanConvertToSjis());
 }
 void CVuxView::OnUpdateEucToSjis(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0);
+    pCmdUI->Enable(CanConvertToSjis());
 }
 void CVuxView::OnUpdateRestoreEsc(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0);
+    pCmdUI->Enable(CanConvertToSjis());
 }
 void CVuxView::OnUpdateReDecodeQP(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);

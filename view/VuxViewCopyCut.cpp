@@ -44,7 +44,7 @@ BOOL CVuxView::CopyShownList() {
             std::memcpy(p, line.GetString(), line.Size());
             p += line.Size();
         }
-        bSet = SetClipboardText(std::move(block));
+        bSet = SetClipboardText(std::move(block), GetShownEncoding());
     }
     clipboard.Close();
     if (!bSet) MessageBox(kNoWorkingMemory);
@@ -61,6 +61,7 @@ void CVuxView::OnEditCut() {
     CVuxDoc* pDoc = GetDocument();
     pDoc->m_list[0].RemoveAll();
     pDoc->m_list[1].RemoveAll();
+    pDoc->m_encoding[0] = pDoc->m_encoding[1] = TextEncoding::Cp932;
     pDoc->SetModifiedFlag(FALSE);
     pDoc->UpdateAllViews(nullptr);
 }

@@ -82,7 +82,8 @@ void CVuxView::OnEditPaste() {
     // leaves the document, its display choice and its modified flag as they were.
     CClipboardScope clipboard;
     CClipboardBlock text; // up to its first zero byte, which the blocks' conversion looks for
-    if (!clipboard.Open(this) || GetClipboardBytes(text) == ClipboardRead::Unavailable) {
+    TextEncoding encoding = TextEncoding::Cp932;
+    if (!clipboard.Open(this) || GetClipboardBytes(text, encoding) == ClipboardRead::Unavailable) {
         clipboard.Close();
         MessageBox(kCannotOpenClipboard);
         return;
@@ -92,6 +93,8 @@ void CVuxView::OnEditPaste() {
     CExStringList& converted = pDoc->m_list[1];
     original.RemoveAll();
     converted.RemoveAll();
+    // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
+    pDoc->m_encoding[0] = pDoc->m_encoding[1] = encoding;
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
     pDoc->m_steps[0] = {IDS_STEP_PASTE};
     pDoc->m_steps[1] = {IDS_STEP_QP};

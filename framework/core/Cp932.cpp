@@ -44,6 +44,10 @@ struct DecodeTables {
 // BMP code point -> CP932 code (one byte below 0x100, else lead << 8 | trail); 0: no code.
 struct EncodeTables {
     uint16_t code[0x10000];
+    uint64_t exact[0x10000 / 64]; // bit set: the code decodes back to the code point
+    bool bAsciiExact;             // every code point below 0x80 is its own byte
+
+    bool Exact(uint32_t cp) const noexcept { return cp < 0x10000 && (exact[cp >> 6] >> (cp & 63) & 1); }
 };
 
 class Iconv {
@@ -117,6 +121,9 @@ std::unique_ptr<DecodeTables> BuildDecodeTables() {
     return t;
 }
 
+const DecodeTables& GetDecodeTables();
+uint32_t Unpack(Packed p) noexcept;
+
 std::unique_ptr<EncodeTables> BuildEncodeTables() {
     auto t = std::make_unique<EncodeTables>();
     std::memset(t.get(), 0, sizeof(EncodeTables));
@@ -135,6 +142,24 @@ std::unique_ptr<EncodeTables> BuildEncodeTables() {
             t->code[cp] = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
                                                 static_cast<unsigned char>(out[1]));
     }
+    // A code fits when it decodes to the very code point it was made from.
+    const DecodeTables& d = GetDecodeTables();
+    for (uint32_t cp = 0; cp < 0x10000; ++cp) {
+        const uint16_t code = t->code[cp];
+        Packed p;
+        if (cp == 0)
+            p = d.single[0];
+        else if (code == 0)
+            continue;
+        else if (code < 0x100)
+            p = d.single[code];
+        else
+            p = d.pair[code];
+        if (p != kInvalid && p != kLead && Unpack(p) == cp) t->exact[cp >> 6] |= uint64_t{1} << (cp & 63);
+    }
+    t->bAsciiExact = true;
+    for (uint32_t cp = 0; cp < 0x80; ++cp)
+        t->bAsciiExact = t->bAsciiExact && t->Exact(cp) && t->code[cp] == cp;
     return t;
 }
 
@@ -168,7 +193,7 @@ inline Packed DecodeOne(const DecodeTables& t, const unsigned char* in, size_t n
 }
 
 // The code point of a packed character.
-inline uint32_t Unpack(Packed p) noexcept {
+uint32_t Unpack(Packed p) noexcept {
     const uint32_t b0 = p & 0xFF, b1 = (p >> 8) & 0x3F, b2 = (p >> 16) & 0x3F;
     switch ((p >> 24) & 0x0F) {
     case 1:
@@ -301,6 +326,78 @@ std::string Cp932FromUtf8(std::string_view utf8) {
             out += '?';
     }
     return out;
+}
+
+namespace {
+
+// Writes the code of a code point that fits; false when it does not.
+inline bool PutExact(char*& w, uint32_t cp, const EncodeTables& t) noexcept {
+    if (!t.Exact(cp)) return false;
+    const uint16_t code = t.code[cp];
+    if (code < 0x100) {
+        *w++ = static_cast<char>(code);
+    } else {
+        *w++ = static_cast<char>(code >> 8);
+        *w++ = static_cast<char>(code & 0xFF);
+    }
+    return true;
+}
+
+} // namespace
+
+bool Cp932FromUtf16Exact(std::u16string_view utf16, std::string& out) {
+    const EncodeTables& t = GetEncodeTables();
+    out.resize(utf16.size() * 2);
+    char* const start = out.data();
+    char* w = start;
+    for (const char16_t u : utf16) {
+        if (u < 0x80 && t.bAsciiExact) {
+            *w++ = static_cast<char>(u);
+            continue;
+        }
+        // A surrogate has no code: a pair stands for a character beyond code page 932.
+        if (!PutExact(w, u, t)) return false;
+    }
+    out.resize(static_cast<size_t>(w - start));
+    return true;
+}
+
+bool Cp932FromUtf8Exact(std::string_view utf8, std::string& out) {
+    const EncodeTables& t = GetEncodeTables();
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    out.resize(n); // a character never takes more bytes in code page 932 than in UTF-8
+    char* const start = out.data();
+    char* w = start;
+    size_t i = 0;
+    while (i < n) {
+        const unsigned b = s[i];
+        if (b < 0x80 && t.bAsciiExact) {
+            *w++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // Code page 932 holds only characters of two or three UTF-8 bytes besides ASCII; anything
+        // else (a four-byte character, a malformed or overlong sequence, a surrogate) does not fit.
+        uint32_t cp;
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            cp = (b & 0x1Fu) << 6 | (s[i + 1] & 0x3Fu);
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+                   (s[i + 2] & 0xC0) == 0x80) {
+            cp = (b & 0x0Fu) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000)) return false;
+            i += 3;
+        } else if (b < 0x80) {
+            cp = b;
+            ++i;
+        } else {
+            return false;
+        }
+        if (!PutExact(w, cp, t)) return false;
+    }
+    out.resize(static_cast<size_t>(w - start));
+    return true;
 }
 
 std::string Cp932FromUtf16(std::u16string_view utf16) {

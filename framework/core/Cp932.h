@@ -31,6 +31,13 @@ std::string Cp932FromUtf8(std::string_view utf8);
 // Encodes UTF-16 text to CP932; "?" for a character with no code and for an unpaired surrogate.
 std::string Cp932FromUtf16(std::u16string_view utf16);
 
+// Whether a text fits code page 932: every character has a code that decodes back to that same
+// character, so that decoding the bytes gives the text unchanged ("¥", "〜" and "€" do not fit; an
+// unpaired surrogate or a malformed UTF-8 sequence does not either). When it fits, out is replaced
+// by its bytes and the result is true; else the result is false and out is left unspecified.
+bool Cp932FromUtf16Exact(std::u16string_view utf16, std::string& out);
+bool Cp932FromUtf8Exact(std::string_view utf8, std::string& out);
+
 // Thrown at first use when the system's iconv has no CP932 converter.
 struct Cp932Unavailable : std::exception {
     const char* what() const noexcept override { return "iconv has no CP932 converter"; }

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "PumpMessage.h"
+#include "UnicodeText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -79,30 +80,26 @@ QString ShiftJisFormat(const QStringList& formats) {
     return {};
 }
 
-// Unicode text as CF_TEXT: up to the first U+0000, "?" for what code page 932 lacks, and every
-// bare LF made CR LF (the line end that Quoted-printable soft breaks are written with).
-QByteArray TextFromUnicode(QString text) {
+// Unicode text as CF_TEXT: up to the first U+0000, code page 932 bytes when every character fits
+// and UTF-8 otherwise, and every bare LF made CR LF (the line end that Quoted-printable soft breaks
+// are written with).
+QByteArray TextFromUnicode(QString text, TextEncoding& encoding) {
     const qsizetype nZero = text.indexOf(QChar(0));
     if (nZero >= 0) text.truncate(nZero);
-    const std::string bytes = Cp932FromUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
-    qsizetype nBareLf = 0;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++nBareLf;
-    QByteArray out(qsizetype(bytes.size()) + nBareLf, Qt::Uninitialized);
-    char* p = out.data();
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) *p++ = '\r';
-        *p++ = bytes[i];
-    }
+    std::string bytes;
+    encoding = BytesFromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())), bytes);
+    QByteArray out(qsizetype(bytes.size() + CountBareLf(bytes)), Qt::Uninitialized);
+    CopyWithCrLf(bytes, out.data());
     return out;
 }
 
-// CF_TEXT bytes as the desktop's Unicode text: decoded from code page 932, CR LF made LF. Sliced
+// CF_TEXT bytes as the desktop's Unicode text: decoded by their encoding, CR LF made LF. Sliced
 // after an LF (never inside a character or a CR LF pair), with one pump between slices.
-QString UnicodeFromText(std::string_view bytes) {
+QString UnicodeFromText(std::string_view bytes, TextEncoding encoding) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
+    std::u16string slice;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.size();
@@ -111,13 +108,9 @@ QString UnicodeFromText(std::string_view bytes) {
                 std::memchr(bytes.data() + pos + kSliceBytes, '\n', end - pos - size_t(kSliceBytes));
             if (lf) end = size_t(static_cast<const char*>(lf) - bytes.data()) + 1;
         }
-        std::u16string slice = Cp932ToUtf16(bytes.substr(pos, end - pos));
-        size_t w = 0;
-        for (size_t r = 0; r < slice.size(); ++r) {
-            if (slice[r] == u'\r' && r + 1 < slice.size() && slice[r + 1] == u'\n') continue;
-            slice[w++] = slice[r];
-        }
-        text.append(reinterpret_cast<const QChar*>(slice.data()), qsizetype(w));
+        slice.clear();
+        AppendUtf16(bytes.substr(pos, end - pos), encoding, true, slice);
+        text.append(reinterpret_cast<const QChar*>(slice.data()), qsizetype(slice.size()));
         pos = end;
         if (pos < bytes.size()) PumpOneMessage();
     }
@@ -150,7 +143,7 @@ BOOL EmptyClipboard() {
     return TRUE;
 }
 
-ClipboardRead GetClipboardBytes(CClipboardBlock& block) {
+ClipboardRead GetClipboardBytes(CClipboardBlock& block, TextEncoding& encoding) {
     QByteArray& bytes = CClipboardAccess::Bytes(block);
     if (!g_bOpen) return ClipboardRead::Unavailable;
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
@@ -162,10 +155,11 @@ ClipboardRead GetClipboardBytes(CClipboardBlock& block) {
     const QString sjis = ShiftJisFormat(formats);
     if (!sjis.isEmpty()) {
         bytes = pData->data(sjis);
+        encoding = TextEncoding::Cp932;
         return ClipboardRead::Text;
     }
     if (!pData->hasText()) return ClipboardRead::NoText;
-    bytes = TextFromUnicode(pData->text());
+    bytes = TextFromUnicode(pData->text(), encoding);
     return ClipboardRead::Text;
 }
 
@@ -180,7 +174,7 @@ BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes) {
     return TRUE;
 }
 
-BOOL SetClipboardText(CClipboardBlock block) {
+BOOL SetClipboardText(CClipboardBlock block, TextEncoding encoding) {
     if (!g_bOpen) return FALSE;
     QByteArray& text = CClipboardAccess::Bytes(block);
     const qsizetype nZero = text.indexOf('\0');
@@ -189,9 +183,18 @@ BOOL SetClipboardText(CClipboardBlock block) {
     if (bytes.size() > g_nTextLimit) return FALSE;
     std::unique_ptr<QMimeData> pData;
     try {
-        QString unicode = UnicodeFromText(std::string_view(bytes.constData(), size_t(bytes.size())));
+        const std::string_view text(bytes.constData(), size_t(bytes.size()));
+        QString unicode = UnicodeFromText(text, encoding);
         pData = std::make_unique<QMimeData>();
-        pData->setData(QLatin1String(kShiftJisMimeType), bytes);
+        // Code page 932 bytes go out exactly; UTF-8 text that code page 932 holds goes out in it too.
+        if (encoding == TextEncoding::Cp932) {
+            pData->setData(QLatin1String(kShiftJisMimeType), bytes);
+        } else {
+            std::string cp932;
+            if (Cp932FromUtf8Exact(text, cp932))
+                pData->setData(QLatin1String(kShiftJisMimeType),
+                               QByteArray(cp932.data(), qsizetype(cp932.size())));
+        }
         pData->setText(unicode);
     } catch (const std::bad_alloc&) {
         return FALSE;

@@ -1,12 +1,14 @@
 // The desktop clipboard with the semantics of the classic text clipboard: a window opens it, takes
 // or replaces its CF_TEXT, and closes it; one window holds it open at a time. CF_TEXT is code page
-// 932 bytes up to the first zero byte. On the desktop the bytes travel twice: exactly, as
-// "text/plain;charset=Shift_JIS", and as Unicode text (CR LF turned into LF) for every other
-// program. Text from other programs comes in through that target when they offer it, else from
-// their Unicode text, encoded to code page 932 with "?" for a character that has no code and with
-// every bare LF turned into CR LF.
+// 932 bytes up to the first zero byte, or UTF-8 for text that code page 932 cannot hold (the
+// encoding travels beside the bytes). On the desktop the bytes go out as Unicode text (CR LF turned
+// into LF) for every other program, and as "text/plain;charset=Shift_JIS" whenever code page 932
+// holds the text: code page 932 bytes exactly as they are. Text from other programs comes in
+// through that target when they offer it, else from their Unicode text: as code page 932 bytes
+// when every character fits, else as UTF-8, and with every bare LF turned into CR LF.
 #pragma once
 
+#include "TextEncoding.h"
 #include "WinTypes.h"
 
 #include <cstddef>
@@ -52,18 +54,19 @@ enum class ClipboardRead {
     NoText,      // the clipboard holds no text (empty, or an image only)
     Unavailable, // not open, or its owner does not answer (on X11 after the toolkit's wait)
 };
-// Takes the CF_TEXT of the open clipboard into bytes. The text is what comes before the first
-// zero byte: the caller cuts it there, as it reads the bytes anyway (a search here would read all
-// of a large text once more, on one thread).
-ClipboardRead GetClipboardBytes(CClipboardBlock& bytes);
+// Takes the CF_TEXT of the open clipboard into bytes, and says how they are encoded. The text is
+// what comes before the first zero byte: the caller cuts it there, as it reads the bytes anyway (a
+// search here would read all of a large text once more, on one thread).
+ClipboardRead GetClipboardBytes(CClipboardBlock& bytes, TextEncoding& encoding);
 
 // A zero-filled block of nBytes for outgoing text. FALSE, with block untouched, when nBytes is
 // more than the clipboard takes (SetClipboardTextLimit) or the memory cannot be had.
 BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes);
-// Replaces the open clipboard's content with the block's text up to its first zero byte. The
-// Unicode form is built first, pumping messages between slices of a long text; FALSE, with the
-// clipboard as it was, when the memory for it cannot be had or the clipboard is not open.
-BOOL SetClipboardText(CClipboardBlock block);
+// Replaces the open clipboard's content with the block's text up to its first zero byte, its bytes
+// read in the given encoding. The Unicode form is built first, pumping messages between slices of a
+// long text; FALSE, with the clipboard as it was, when the memory for it cannot be had or the
+// clipboard is not open.
+BOOL SetClipboardText(CClipboardBlock block, TextEncoding encoding = TextEncoding::Cp932);
 
 // The most bytes an outgoing text may have (the default keeps the Unicode form within what the
 // toolkit's strings hold); returns the previous limit. Tests lower it to reach the refusal.

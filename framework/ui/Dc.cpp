@@ -2,6 +2,7 @@
 
 #include "CString.h"
 #include "Cp932.h"
+#include "UnicodeText.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -138,6 +139,12 @@ QString AfxDecodeCp932(std::string_view bytes) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+QString AfxDecodeText(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp932) return AfxDecodeCp932(bytes);
+    std::u16string text = Utf16FromUtf8(bytes);
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
 std::string AfxEncodeCp932(const QString& text) {
     return Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                               static_cast<size_t>(text.size())));
@@ -229,6 +236,12 @@ COLORREF CDC::SetTextColor(COLORREF crColor) {
     return old;
 }
 
+TextEncoding CDC::SetTextEncoding(TextEncoding encoding) {
+    const TextEncoding old = m_encoding;
+    m_encoding = encoding;
+    return old;
+}
+
 int CDC::SetBkMode(int nBkMode) {
     int old = m_nBkMode;
     m_nBkMode = nBkMode == TRANSPARENT ? TRANSPARENT : OPAQUE;
@@ -267,7 +280,8 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const {
 CSize CDC::GetTextExtent(const char* lpszString, int nCount) const {
     if (!m_pPainter) return CSize();
     QFontMetrics fm(m_pFonts->current, m_pPainter->device());
-    QString text = AfxDecodeCp932(std::string_view(lpszString, static_cast<size_t>(std::max(0, nCount))));
+    QString text =
+        AfxDecodeText(std::string_view(lpszString, static_cast<size_t>(std::max(0, nCount))), m_encoding);
     return CSize(fm.horizontalAdvance(text), fm.height());
 }
 
@@ -288,12 +302,13 @@ BOOL CDC::TextOut(int x, int y, std::string_view bytes) {
     int nDeviceWidth = pDevice ? pDevice->width() : 0;
     int nDeviceHeight = pDevice ? pDevice->height() : 0;
     if (devY >= nDeviceHeight || devY + fm.height() <= 0 || devX >= nDeviceWidth) return TRUE;
-    // Every character drawn takes at least a pixel and at most two bytes: more than that cannot
-    // reach the right edge, so a long line is not decoded beyond it.
-    long long nVisible = 2LL * (static_cast<long long>(nDeviceWidth) - devX) + 8;
+    // Every character drawn takes at least a pixel and at most two bytes (four in UTF-8): more
+    // than that cannot reach the right edge, so a long line is not decoded beyond it.
+    const long long nBytesPerChar = m_encoding == TextEncoding::Cp932 ? 2 : 4;
+    long long nVisible = nBytesPerChar * (static_cast<long long>(nDeviceWidth) - devX) + 8;
     if (bytes.size() > static_cast<unsigned long long>(nVisible))
         bytes = bytes.substr(0, static_cast<size_t>(nVisible));
-    QString text = AfxDecodeCp932(bytes);
+    QString text = AfxDecodeText(bytes, m_encoding);
     if (m_nBkMode == OPAQUE) {
         int nWidth = fm.horizontalAdvance(text);
         m_pPainter->fillRect(QRect(devX, devY, nWidth, fm.height()), ColorrefToQColor(m_crBk));
@@ -306,7 +321,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view bytes) {
 int CDC::DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     if (!lpszString || !lpRect || !m_pPainter) return 0;
     size_t n = nCount < 0 ? std::strlen(lpszString) : static_cast<size_t>(nCount);
-    QString text = AfxDecodeCp932(std::string_view(lpszString, n));
+    QString text = AfxDecodeText(std::string_view(lpszString, n), m_encoding);
     QRect rc(Clamp(static_cast<long long>(lpRect->left) + m_ptViewportOrg.x),
              Clamp(static_cast<long long>(lpRect->top) + m_ptViewportOrg.y), lpRect->right - lpRect->left,
              lpRect->bottom - lpRect->top);

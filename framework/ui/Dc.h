@@ -1,9 +1,11 @@
 // CDC, CFont and CBrush: GDI-shaped drawing over QPainter. Text handed to a CDC is code page 932
-// bytes (Shift_JIS); it is decoded for display, a byte that does not decode being drawn as U+FFFD.
+// bytes (Shift_JIS), or UTF-8 while that encoding is selected; it is decoded for display, a byte
+// that does not decode being drawn as U+FFFD.
 // A new CDC draws opaque text cells (OPAQUE), black text on white, with the widget's font.
 #pragma once
 
 #include "StdIds.h"
+#include "TextEncoding.h"
 #include "UiTypes.h"
 #include "WinTypes.h"
 
@@ -80,21 +82,26 @@ public:
     int SetBkMode(int nBkMode); // OPAQUE or TRANSPARENT
     int GetBkMode() const { return m_nBkMode; }
 
+    // How the text handed to the calls below is encoded (code page 932 at first); returns the
+    // previous encoding.
+    TextEncoding SetTextEncoding(TextEncoding encoding);
+    TextEncoding GetTextEncoding() const { return m_encoding; }
+
     // Selects a font (null: the default font again; one not created: no change); returns the
     // previous one (null for the default font), so `SelectObject(pOld)` restores it.
     CFont* SelectObject(CFont* pFont);
     const QFont& GetCurrentQFont() const;
     BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
-    // Width and height of code page 932 text in the current font.
+    // Width and height of text in the current font.
     CSize GetTextExtent(const char* lpszString, int nCount) const;
 
-    // Draws one line of code page 932 bytes with its cell's top-left corner at (x, y), in logical
+    // Draws one line of text with its cell's top-left corner at (x, y), in logical
     // coordinates: in OPAQUE mode the text's cell is first filled with the background colour.
     // Only as much of a long line as can reach the visible area is decoded and drawn.
     BOOL TextOut(int x, int y, const char* lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
     BOOL TextOut(int x, int y, std::string_view bytes);
-    // Draws code page 932 text in lpRect (DT_CENTER, DT_VCENTER, DT_SINGLELINE, …); nCount -1 means
+    // Draws text in lpRect (DT_CENTER, DT_VCENTER, DT_SINGLELINE, …); nCount -1 means
     // up to the terminator. Returns the text height.
     int DrawText(const char* lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
@@ -121,6 +128,7 @@ private:
     COLORREF m_crText = 0;
     int m_nBkMode = OPAQUE;
     bool m_bPrinting = false;
+    TextEncoding m_encoding = TextEncoding::Cp932;
     CPoint m_ptViewportOrg;
 };
 
@@ -139,5 +147,7 @@ QColor ColorrefToQColor(COLORREF clr);
 COLORREF QColorToColorref(const QColor& color);
 // Code page 932 bytes → Unicode for display (U+FFFD for bytes that do not decode).
 QString AfxDecodeCp932(std::string_view bytes);
+// Bytes in either encoding → Unicode for display, the same way.
+QString AfxDecodeText(std::string_view bytes, TextEncoding encoding);
 // Unicode → code page 932 ("?" for a character that has no code).
 std::string AfxEncodeCp932(const QString& text);

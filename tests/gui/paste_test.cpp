@@ -120,13 +120,20 @@ TEST_F(PasteTest, ShiftJisTargetLineRules) {
 }
 
 // Text from other programs comes as Unicode with LF line ends: it arrives with CR LF, so a soft
-// line break copied on this desktop joins; a character without a code becomes "?", and the text
-// ends at U+0000.
+// line break copied on this desktop joins; text with a character that code page 932 has no code
+// for comes in as UTF-8, and the text ends at U+0000.
 TEST_F(PasteTest, UnicodeTextGetsCrLfAndCodePage932) {
+    PutUnicode(QString::fromUtf8("Subject=\n: あ\n") + QChar(0) + QString::fromUtf8("gone\n"));
+    Paste();
+    EXPECT_EQ(Original(), (Lines_t{"Subject=\r\n", ": \x82\xa0\r\n"}));
+    EXPECT_EQ(Converted(), (Lines_t{"Subject: \x82\xa0\r\n"}));
+    EXPECT_EQ(m_pDoc->m_encoding[0], TextEncoding::Cp932);
+
     PutUnicode(QString::fromUtf8("Subject=\n: あ€😀\n") + QChar(0) + QString::fromUtf8("gone\n"));
     Paste();
-    EXPECT_EQ(Original(), (Lines_t{"Subject=\r\n", ": \x82\xa0??\r\n"}));
-    EXPECT_EQ(Converted(), (Lines_t{"Subject: \x82\xa0??\r\n"}));
+    EXPECT_EQ(Original(), (Lines_t{"Subject=\r\n", ": あ€😀\r\n"}));
+    EXPECT_EQ(Converted(), (Lines_t{"Subject: あ€😀\r\n"}));
+    EXPECT_EQ(m_pDoc->m_encoding[0], TextEncoding::Utf8);
 
     // A CR LF that is already there stays one CR LF; a lone CR stays a byte of its line.
     PutUnicode(QString::fromUtf8("a\r\nb\rc\n"));

@@ -37,6 +37,11 @@ std::string ShiftJisOnClipboard() {
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+bool ShiftJisOffered() {
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    return pData && pData->hasFormat(QLatin1String(kShiftJisMimeType));
+}
+
 QString UnicodeOnClipboard() {
     return QGuiApplication::clipboard()->text();
 }

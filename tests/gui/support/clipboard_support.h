@@ -22,6 +22,8 @@ void ClearClipboard();
 
 // What the clipboard offers as "text/plain;charset=Shift_JIS", and as Unicode text.
 std::string ShiftJisOnClipboard();
+// Whether it offers the Shift_JIS target at all.
+bool ShiftJisOffered();
 QString UnicodeOnClipboard();
 
 // The lines of a list, in order, as bytes.
