@@ -2,6 +2,8 @@
 //   paste  — the Quoted-printable mail corpus pasted through the Shift_JIS target (Edit > Paste)
 //            vs `vuxconv --to=sjis` on the same file (run as a process, output to /dev/null); the
 //            original lines are checked against the pasted text;
+//   paste-unicode — the same text offered as Unicode text only, as other programs offer it, vs
+//            the same vuxconv run;
 //   copy   — the converted list copied (Edit > Copy) vs building the same clipboard data directly
 //            from one buffer that already holds the text;
 //   paints — the longest time the view went without a paint during that copy, while a timer asks
@@ -59,7 +61,7 @@ double Seconds(qint64 ns) {
 
 void Report(const char* pszWhat, double dOurs, double dPeer, double dLimit) {
     const double dRatio = dOurs / dPeer;
-    std::printf("%-6s %8.3f s, peer %8.3f s, ratio %5.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio,
+    std::printf("%-13s %8.3f s, peer %8.3f s, ratio %5.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio,
                 dLimit, dRatio <= dLimit ? "ok" : "OVER");
 }
 
@@ -121,6 +123,15 @@ int main(int argc, char* argv[]) {
             original.append(line.GetString(), qsizetype(line.Size()));
         }
         std::printf("original lines %s the pasted text\n", original == text ? "equal to" : "DIFFERENT FROM");
+
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        pDoc->m_list[0].RemoveAll();
+        pDoc->m_list[1].RemoveAll();
+        ours.restart();
+        pFrame->SendCommand(ID_EDIT_PASTE);
+        const qint64 nUnicode = ours.nsecsElapsed();
+        std::printf("pasted as Unicode: %d original lines\n", pDoc->m_list[0].GetCount());
+        Report("paste-unicode", Seconds(nUnicode), Seconds(nPeer), 1.5);
     }
 
     // Copy of the converted list vs the same clipboard data built from one buffer.
