@@ -3,6 +3,8 @@
 // the first time it is needed.
 #include "Cp932.h"
 
+#include "Utf8Char.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -287,41 +289,11 @@ std::string Cp932FromUtf8(std::string_view utf8) {
             ++i;
             continue;
         }
-        // How many continuation bytes the lead byte announces, and the range the first of them
-        // must lie in: this refuses overlong forms, surrogates and code points past U+10FFFF.
-        size_t need;
-        unsigned lo = 0x80, hi = 0xBF;
-        uint32_t cp;
-        if (b >= 0xC2 && b <= 0xDF) {
-            need = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            need = 2;
-            cp = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            need = 3;
-            cp = b & 0x07;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            out += '?'; // a stray continuation byte, or a byte that never starts a character
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        bool bOk = true;
-        for (size_t k = 0; k < need; ++k, ++j) {
-            if (j >= n || s[j] < (k == 0 ? lo : 0x80u) || s[j] > (k == 0 ? hi : 0xBFu)) {
-                bOk = false;
-                break;
-            }
-            cp = cp << 6 | (s[j] & 0x3Fu);
-        }
-        i = j; // a malformed sequence is skipped as far as it went: one "?" for all of it
-        if (bOk)
-            PutCode(out, cp, t);
+        // A malformed sequence is skipped as far as it went: one "?" for all of it.
+        const CUtf8Char c = ReadUtf8Char(s + i, n - i);
+        i += c.length;
+        if (c.cp != kNotUtf8Char)
+            PutCode(out, c.cp, t);
         else
             out += '?';
     }
@@ -377,23 +349,12 @@ bool Cp932FromUtf8Exact(std::string_view utf8, std::string& out) {
             ++i;
             continue;
         }
-        // Code page 932 holds only characters of two or three UTF-8 bytes besides ASCII; anything
-        // else (a four-byte character, a malformed or overlong sequence, a surrogate) does not fit.
-        uint32_t cp;
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-            cp = (b & 0x1Fu) << 6 | (s[i + 1] & 0x3Fu);
-            i += 2;
-        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
-                   (s[i + 2] & 0xC0) == 0x80) {
-            cp = (b & 0x0Fu) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3Fu);
-            if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000)) return false;
-            i += 3;
-        } else if (b < 0x80) {
-            cp = b;
-            ++i;
-        } else {
-            return false;
-        }
+        // Anything that is not a character of the BMP (a malformed sequence, a surrogate, a
+        // four-byte character) does not fit.
+        const CUtf8Char c = ReadUtf8Char(s + i, n - i);
+        if (c.cp == kNotUtf8Char) return false;
+        const uint32_t cp = c.cp;
+        i += c.length;
         if (!PutExact(w, cp, t)) return false;
     }
     out.resize(static_cast<size_t>(w - start));

@@ -1,6 +1,7 @@
 #include "UnicodeText.h"
 
 #include "Cp932.h"
+#include "Utf8Char.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,43 +11,14 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
 // The character of valid UTF-8 at s[i] (moving i past it), or U+FFFD for one byte that starts none.
-// Overlong forms, surrogates and code points past U+10FFFF are not characters.
 uint32_t NextUtf8(const unsigned char* s, size_t n, size_t& i) noexcept {
-    const unsigned b = s[i];
-    if (b < 0x80) {
-        ++i;
-        return b;
-    }
-    size_t need;
-    unsigned lo = 0x80, hi = 0xBF;
-    uint32_t cp;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2;
-        cp = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3;
-        cp = b & 0x07;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
+    const CUtf8Char c = ReadUtf8Char(s + i, n - i);
+    if (c.cp == kNotUtf8Char) {
         ++i;
         return kReplacement;
     }
-    for (size_t k = 1; k <= need; ++k) {
-        const unsigned c = i + k < n ? s[i + k] : 0u;
-        if (c < (k == 1 ? lo : 0x80u) || c > (k == 1 ? hi : 0xBFu)) {
-            ++i;
-            return kReplacement;
-        }
-        cp = cp << 6 | (c & 0x3Fu);
-    }
-    i += need + 1;
-    return cp;
+    i += c.length;
+    return c.cp;
 }
 
 void PutUtf16(std::u16string& out, uint32_t cp) {
