@@ -66,6 +66,11 @@ M CodeConversionMenu() {
                                        M::Command(ID_DATA_EUC2SJIS, "EUC->Shift_JIS")});
 }
 
+// Below the re-decoding, in the menu bar's and the popup's ﾃﾞｰﾀ menus alike.
+M DecodeMail() {
+    return M::Command(ID_DATA_DECODE_MAIL, "メール全体をデコード");
+}
+
 M ToolMenu() {
     return M::Popup("ﾂｰﾙ(&T)", {M::Command(ID_TOOL_OPTIONS, "オプション(&O)")});
 }
@@ -88,7 +93,8 @@ std::vector<CMenuDef> Menus() {
           EditMenu(), ViewMenu(),
           M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(), M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
                                 M::Popup("再デコード", {M::Command(ID_DATA_REDECODE_QP, "Quoted-printable"),
-                                                        M::Command(ID_DATA_REDECODE_URL, "URLエンコード")})}),
+                                                        M::Command(ID_DATA_REDECODE_URL, "URLエンコード")}),
+                                DecodeMail()}),
           ToolMenu(),
           M::Popup("ｳｨﾝﾄﾞｳ(&Wｳ)", {M::Command(ID_WINDOW_NEW, "新しいウィンドウを開く(&Nｱ)"),
                                    M::Command(ID_WINDOW_CASCADE, "重ねて表示(&Cｶ)"),
@@ -100,7 +106,7 @@ std::vector<CMenuDef> Menus() {
          {M::Popup("Sub",
                    {EditMenu(), ViewMenu(),
                     M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(), M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
-                                          M::Command(ID_DATA_REDECODE_QP, "再デコード")}),
+                                          M::Command(ID_DATA_REDECODE_QP, "再デコード"), DecodeMail()}),
                     ToolMenu(), M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {AppAbout(), AuthorPage()})})}},
     };
 }
@@ -116,6 +122,7 @@ std::vector<CStringDef> Strings() {
         {ID_TOOL_OPTIONS, "オプションを指定します"},
         {ID_DATA_REDECODE_QP, "Quoted-printableからもう一度デコードします"},
         {ID_DATA_REDECODE_URL, "URLエンコードとみなしてデコードします"},
+        {ID_DATA_DECODE_MAIL, "元のデータをメール全体としてデコードします"},
         {AFX_IDS_APP_TITLE, "Windows アプリケーション VUX"},
         {AFX_IDS_IDLEMESSAGE, "ﾚﾃﾞｨ"},
         {ID_FILE_NEW, "新規にﾌｧｲﾙを作成"},
@@ -169,6 +176,7 @@ std::vector<CStringDef> Strings() {
         {IDS_STEP_JIS2SJIS, "JIS→SJIS"},
         {IDS_STEP_EUC2SJIS, "EUC→SJIS"},
         {IDS_STEP_RESTORE_ESC, "ESC復元"},
+        {IDS_STEP_MAIL, "メール"},
     };
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -311,4 +312,14 @@ void CExStringBatch::Add(std::string_view line) {
     const int nLength = line.size() > INT_MAX ? INT_MAX : static_cast<int>(line.size());
     if (nLength > m_nMaxLength) m_nMaxLength = nLength;
     if (m_nMinLength == -1 || nLength < m_nMinLength) m_nMinLength = nLength;
+}
+
+void CExStringBatch::AddLines(std::string_view text) {
+    while (!text.empty()) {
+        const void* pLf = std::memchr(text.data(), '\n', text.size());
+        const size_t n =
+            pLf ? static_cast<size_t>(static_cast<const char*>(pLf) - text.data()) + 1 : text.size();
+        Add(text.substr(0, n));
+        text.remove_prefix(n);
+    }
 }

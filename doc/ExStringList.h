@@ -104,6 +104,9 @@ public:
     void Reserve(size_t nLines, size_t nBytes);
     // Appends a copy of line.
     void Add(std::string_view line);
+    // Appends a copy of each line of text, cut after each LF (CR is an ordinary byte); the last
+    // line may lack its LF, and empty text adds nothing.
+    void AddLines(std::string_view text);
 
     size_t GetCount() const noexcept { return m_nCount; }
     bool IsEmpty() const noexcept { return m_nCount == 0; }

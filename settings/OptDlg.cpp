@@ -59,7 +59,7 @@ CDialogTemplateDef COptDlg::Template() {
             0,
             0,
             187,
-            95,
+            110,
             {
                 {CtlKind::DefPushButton, IDOK, "OK", 127, 6, 50, 14, WS_TABSTOP},
                 {CtlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 127, 23, 50, 14, WS_TABSTOP},
@@ -75,6 +75,9 @@ CDialogTemplateDef COptDlg::Template() {
                 {CtlKind::AutoCheckBox, IDC_PASTE, "貼付け時", 135, 60, 45, 10, WS_TABSTOP},
                 {CtlKind::AutoCheckBox, IDC_RECONV, "再変換時", 135, 70, 45, 10, WS_TABSTOP},
                 {CtlKind::PushButton, IDC_FONT, "フォント", 75, 75, 50, 14, WS_TABSTOP},
+                // Below the groups above, which keep their places: the dialog grew to hold it.
+                {CtlKind::AutoCheckBox, IDC_PASTEDECODE, "貼付け時にメール全体をデコード", 10, 95, 150, 10,
+                 WS_TABSTOP},
             }};
 }
 
@@ -83,6 +86,7 @@ void COptDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, IDC_ORIGINAL, m_nData);
     DDX_Check(pDX, IDC_PASTE, m_bPaste);
     DDX_Check(pDX, IDC_RECONV, m_bReConv);
+    DDX_Check(pDX, IDC_PASTEDECODE, m_bPasteDecodeMail);
 }
 
 BOOL COptDlg::OnInitDialog() {
@@ -95,6 +99,8 @@ BOOL COptDlg::OnInitDialog() {
     m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
     m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
+    m_pasteDecoding = VuxProfile::GetPasteDecoding();
+    m_bPasteDecodeMail = m_pasteDecoding == PasteDecoding::WholeMail;
     const CProfileFontKey& font = VuxProfile::DisplayFont;
     m_fontSetting.Load(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
 
@@ -105,7 +111,13 @@ BOOL COptDlg::OnInitDialog() {
 void COptDlg::OnOK() {
     UpdateData(TRUE);
 
-    // All eight keys, in this order, in one replacement of the file: a failed write leaves the
+    PasteDecoding pasteDecoding = m_pasteDecoding;
+    if (m_bPasteDecodeMail)
+        pasteDecoding = PasteDecoding::WholeMail;
+    else if (pasteDecoding == PasteDecoding::WholeMail)
+        pasteDecoding = PasteDecoding::Lines;
+
+    // All nine keys, in this order, in one replacement of the file: a failed write leaves the
     // profile as it was, and the dialog stays open so that the user can try again or cancel.
     CProfileTransaction transaction;
     CWinAppBase* pApp = AfxGetApp();
@@ -115,6 +127,7 @@ void COptDlg::OnOK() {
     m_colorSetting.Save(VuxProfile::BkgCol.pszSection, VuxProfile::BkgCol.pszEntry, &m_clrBack);
     pApp->WriteProfileInt(VuxProfile::bPaste.pszSection, VuxProfile::bPaste.pszEntry, m_bPaste);
     pApp->WriteProfileInt(VuxProfile::bReConv.pszSection, VuxProfile::bReConv.pszEntry, m_bReConv);
+    VuxProfile::WriteInt(VuxProfile::nPasteDecode, static_cast<int>(pasteDecoding));
     const CProfileFontKey& font = VuxProfile::DisplayFont;
     m_fontSetting.Save(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
     errno = 0;

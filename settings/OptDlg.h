@@ -1,12 +1,13 @@
 // COptDlg: the options dialog. It reads every setting from the profile when it opens, lets the user
-// edit copies (the colours and the font through the platform's choosers), and on OK writes all of
-// them back, unchanged ones included, in one replacement of the profile file. Cancel writes
+// edit copies (the colours and the font through the platform's choosers), and on OK writes all nine
+// of them back, unchanged ones included, in one replacement of the profile file. Cancel writes
 // nothing. When the file cannot be written the dialog says so and stays open with the edits.
 #pragma once
 
 #include "ColorSetting.h"
 #include "FontSetting.h"
 #include "Framework.h"
+#include "ProfileKeys.h"
 
 class COptDlg : public CDialog {
 public:
@@ -21,6 +22,7 @@ public:
         IDC_PASTE = 110,     // JIS to Shift_JIS on paste
         IDC_RECONV = 111,    // JIS to Shift_JIS on re-decode
         IDC_FONT = 112,
+        IDC_PASTEDECODE = 113, // check box: a paste decodes the whole mail
     };
 
     explicit COptDlg(CWnd* pParent = nullptr);
@@ -32,6 +34,10 @@ public:
     int m_nData = 0; // checked radio: 0 original, 1 converted, -1 none
     BOOL m_bPaste = FALSE;
     BOOL m_bReConv = FALSE;
+    // "nPasteDecode": the check box shows whether it is WholeMail; unchecked keeps any other
+    // choice that was stored, so that only the user's click changes it.
+    PasteDecoding m_pasteDecoding = PasteDecoding::Lines;
+    BOOL m_bPasteDecodeMail = FALSE;
     COLORREF m_clrText = 0;
     COLORREF m_clrQuote = 0;
     COLORREF m_clrBack = 0;

@@ -16,6 +16,16 @@ BOOL WriteInt(const CProfileIntKey& key, int nValue) {
     return AfxGetApp()->WriteProfileInt(key.pszSection, key.pszEntry, nValue);
 }
 
+PasteDecoding GetPasteDecoding() {
+    switch (const int nValue = GetInt(nPasteDecode)) {
+    case static_cast<int>(PasteDecoding::WholeMail):
+    case static_cast<int>(PasteDecoding::Automatic):
+        return static_cast<PasteDecoding>(nValue);
+    default:
+        return PasteDecoding::Lines;
+    }
+}
+
 CString GetString(const CProfileStringKey& key) {
     return AfxGetApp()->GetProfileString(key.pszSection, key.pszEntry, key.pszDefault);
 }

@@ -37,6 +37,13 @@ struct CProfileStringKey {
     const char* pszDefault;
 };
 
+// What a paste puts into the converted list, as "nPasteDecode" stores it.
+enum class PasteDecoding {
+    Lines = 0,     // each logical line decoded from Quoted-printable (and JIS), as always
+    WholeMail = 1, // the text decoded as one whole mail
+    Automatic = 2, // the best decoding found for the text
+};
+
 namespace VuxProfile {
 
 // Which list a paste shows: 0 the original data, 1 the converted data.
@@ -45,6 +52,8 @@ inline constexpr CProfileIntKey nData{"Option", "nData", 0};
 inline constexpr CProfileIntKey bPaste{"Option", "bPaste", 1};
 // Convert JIS to Shift_JIS when re-decoding.
 inline constexpr CProfileIntKey bReConv{"Option", "bReConv", 0};
+// What a paste makes of the text: see PasteDecoding. Read through GetPasteDecoding.
+inline constexpr CProfileIntKey nPasteDecode{"Option", "nPasteDecode", 0};
 
 inline constexpr CProfileColorKey TextCol{"Option", "TextCol", 0, 0, 0};     // ordinary lines
 inline constexpr CProfileColorKey TextQuo{"Option", "TextQuo", 0, 0, 255};   // lines after ">"
@@ -62,6 +71,8 @@ inline constexpr CProfileStringKey AuthorPage{"Option", "AuthorPage", "https://v
 int GetInt(const CProfileIntKey& key);
 // AfxGetApp()->WriteProfileInt; FALSE when the write failed.
 BOOL WriteInt(const CProfileIntKey& key, int nValue);
+// "nPasteDecode"; a stored value that names no PasteDecoding reads as Lines.
+PasteDecoding GetPasteDecoding();
 // AfxGetApp()->GetProfileString with the key's default.
 CString GetString(const CProfileStringKey& key);
 

@@ -13,6 +13,7 @@ constexpr unsigned ID_DATA_RESTORE_ESC = 32773;
 constexpr unsigned ID_TOOL_OPTIONS = 32774;
 constexpr unsigned ID_DATA_REDECODE_QP = 32776;
 constexpr unsigned ID_DATA_REDECODE_URL = 32777;
+constexpr unsigned ID_DATA_DECODE_MAIL = 32778; // メール全体をデコード
 
 // The status bar pane naming the list shown, the steps that made it and its line count.
 constexpr unsigned ID_INDICATOR_LIST = 34816;
@@ -23,3 +24,4 @@ constexpr unsigned IDS_STEP_URL = 34819;
 constexpr unsigned IDS_STEP_JIS2SJIS = 34820;
 constexpr unsigned IDS_STEP_EUC2SJIS = 34821;
 constexpr unsigned IDS_STEP_RESTORE_ESC = 34822;
+constexpr unsigned IDS_STEP_MAIL = 34823;

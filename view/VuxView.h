@@ -4,7 +4,8 @@
 //
 // The command handlers live in separate files by subject: VuxViewCommands.cpp holds the message
 // map (the one place that names every handler), the display switches, the enable rules, the popup
-// menu and the author page; paste, copy and cut, conversions and options have files of their own.
+// menu and the author page; paste, copy and cut, conversions, the whole-mail decoding and options
+// have files of their own.
 #pragma once
 
 #include "Framework.h"
@@ -15,6 +16,7 @@
 #include "VuxDoc.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -114,6 +116,9 @@ protected:
     void OnUpdateReDecodeURL(CCmdUI* pCmdUI);
     // The converted list holds lines of code page 932, which the Shift_JIS conversions need.
     BOOL CanConvertToSjis() const;
+    // VuxViewMail.cpp
+    void OnDecodeMail();
+    void OnUpdateDecodeMail(CCmdUI* pCmdUI);
     // VuxViewOptions.cpp
     void OnOptions();
 
@@ -143,6 +148,8 @@ private:
     // Builds the converted list anew from the original: lines joined by the joiner's rule, each
     // logical line decoded by pfnDecode, then converted from JIS when "bReConv" is on.
     void ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept);
+    // Makes the converted list the readable text of mail, a whole mail's bytes (VuxViewMail.cpp).
+    void SetConvertedFromMail(std::string_view mail);
     // Decodes a zero-terminated logical line in place, converts it from JIS when bJis, and adds it
     // to the lines.
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,

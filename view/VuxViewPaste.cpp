@@ -1,6 +1,7 @@
 // Paste: the clipboard's text replaces the document. Every physical line goes into the original
 // list as it came; the lines joined across soft line breaks are decoded (and converted from JIS
-// when "bPaste" is on) into the converted list.
+// when "bPaste" is on) into the converted list. When "nPasteDecode" asks for the whole mail, the
+// text is decoded as one mail into the converted list instead.
 //
 // The text is cut into blocks of whole logical lines that worker threads convert into batches of
 // lines for both lists; this thread moves the batches to the lists' tails in the text's order.
@@ -36,9 +37,10 @@ struct CPasteBlock : CBlockPipeline::CBlock {
 
 // What one thread converts with, reused from block to block.
 struct CPasteWorker {
-    explicit CPasteWorker(const LineSteps& steps) : converter(steps) {}
+    CPasteWorker(const LineSteps& steps, bool bConverted) : converter(steps), bConvertedLines(bConverted) {}
     CLineConverter converter;
-    CByteBuffer scratch; // the block's text, decoded in place
+    bool bConvertedLines; // the converted list is made of the decoded lines
+    CByteBuffer scratch;  // the block's text, decoded in place
 };
 
 void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
@@ -58,7 +60,11 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
     // the raw lines it joins, so the raw lines bound both lists' room.
     const size_t nLines = extent.nLineFeeds + (pText[nSize - 1] != '\n');
     block.original.Reserve(nLines, nSize);
-    block.converted.Reserve(nLines, nSize);
+    if (!worker.bConvertedLines) {
+        // The converted list is made of the whole text at the end; here only the raw lines.
+        block.original.AddLines(block.text);
+        return;
+    }
 
     // The logical lines are decoded in a copy: the clipboard's bytes are not ours to change. Each
     // raw line is stored as it came, before anything decodes it. Held text at the end of the last
@@ -66,6 +72,7 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
     worker.scratch.Clear();
     worker.scratch.Reserve(nSize + 1);
     worker.scratch.Append(pText, nSize);
+    block.converted.Reserve(nLines, nSize);
     worker.converter.ConvertLines(
         worker.scratch.Data(), nSize, false, block.bLast,
         [&block](std::string_view line) { block.converted.Add(line); },
@@ -96,13 +103,18 @@ void CVuxView::OnEditPaste() {
     // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
     pDoc->m_encoding[0] = pDoc->m_encoding[1] = encoding;
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
+    const bool bWholeMail = VuxProfile::GetPasteDecoding() == PasteDecoding::WholeMail;
     pDoc->m_steps[0] = {IDS_STEP_PASTE};
-    pDoc->m_steps[1] = {IDS_STEP_QP};
-    if (m_bPaste) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
+    if (bWholeMail)
+        pDoc->m_steps[1] = {IDS_STEP_MAIL};
+    else {
+        pDoc->m_steps[1] = {IDS_STEP_QP};
+        if (m_bPaste) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
+    }
 
     LineSteps steps;
-    steps.decode = LineDecoding::QuotedPrintable;
-    steps.bJis = m_bPaste != 0;
+    steps.decode = bWholeMail ? LineDecoding::None : LineDecoding::QuotedPrintable;
+    steps.bJis = !bWholeMail && m_bPaste != 0;
     std::vector<std::unique_ptr<CPasteWorker>> workers; // outlives the pipeline's threads
     // This thread converts too while it waits for the next block in order.
     CBlockPipeline pipeline(
@@ -111,7 +123,7 @@ void CVuxView::OnEditPaste() {
         },
         CBlockPipeline::WorkersBesideCaller(), true);
     for (unsigned i = 0; i < pipeline.SlotCount(); ++i)
-        workers.push_back(std::make_unique<CPasteWorker>(steps));
+        workers.push_back(std::make_unique<CPasteWorker>(steps, !bWholeMail));
     const CLineConverter& cutter = workers[pipeline.CallerSlot()]->converter;
 
     // Every block is handed over at once (their lines are the lists' storage, so holding them
@@ -126,13 +138,16 @@ void CVuxView::OnEditPaste() {
         block->bLast = nPos == nSize;
         pipeline.Submit(std::move(block), nPos == nSize);
     }
+    size_t nTextEnd = 0; // the text's end: its first zero byte, or the end of the bytes
     while (std::unique_ptr<CBlockPipeline::CBlock> done = pipeline.Take(true)) {
         auto& block = static_cast<CPasteBlock&>(*done);
         original.AddTail(block.original);
         converted.AddTail(block.converted);
+        nTextEnd += block.text.size();
         if (block.bEndsText) break; // what follows the zero byte is not text
     }
     clipboard.Close();
+    if (bWholeMail) SetConvertedFromMail(std::string_view(pText, nTextEnd));
 
     // Only 0 and 1 name a list; any other stored value shows the original list.
     const int nData = VuxProfile::GetInt(VuxProfile::nData);

@@ -728,3 +728,26 @@ TEST(ExStringList, BatchLinesBehaveAsAnyOther) {
 }
 
 } // namespace
+
+// A text cut into lines after each LF: line ends stay with their lines, a CR alone ends nothing,
+// and the last line may lack its LF.
+TEST(ExStringList, BatchAddLinesCutsAfterEachLf) {
+    const struct {
+        const char* pszWhy;
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"empty text adds nothing", "", {}},
+        {"CR LF and bare LF ends", "a\r\nb\n\r\n", {"a\r\n", "b\n", "\r\n"}},
+        {"a CR alone is an ordinary byte", "a\rb\r\n", {"a\rb\r\n"}},
+        {"the last line without its LF", "a\r\nlast", {"a\r\n", "last"}},
+        {"a zero byte is an ordinary byte", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
+    };
+    for (const auto& c : cases) {
+        CExStringList list;
+        CExStringBatch batch;
+        batch.AddLines(c.text);
+        list.AddTail(batch);
+        EXPECT_EQ(Contents(list), c.lines) << c.pszWhy;
+    }
+}

@@ -115,6 +115,7 @@ const QStringList kDocumentMenu = Lines({
     "  再デコード",
     "    Quoted-printable",
     "    URLエンコード",
+    "  メール全体をデコード",
     "ﾂｰﾙ(&T)",
     "  オプション(&O)",
     "ｳｨﾝﾄﾞｳ(&Wｳ)",
@@ -147,6 +148,7 @@ const QStringList kPopupMenu = Lines({
     "    EUC->Shift_JIS",
     "  ESCを復元",
     "  再デコード",
+    "  メール全体をデコード",
     "ﾂｰﾙ(&T)",
     "  オプション(&O)",
     "ﾍﾙﾌﾟ(&Hﾍ)",
@@ -196,9 +198,9 @@ TEST_F(MenusTest, AcceleratorTable) {
             EXPECT_TRUE(keys.contains(key)) << row.nID << " " << key.toString().toStdString();
     }
     // F1 is a caption only, and the program's own commands have no keys.
-    for (UINT nID :
-         {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE, ID_DATA_JIS2SJIS,
-          ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS, ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL})
+    for (UINT nID : {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE,
+                     ID_DATA_JIS2SJIS, ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS,
+                     ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL, ID_DATA_DECODE_MAIL})
         EXPECT_TRUE(MainFrame()->GetCommandAction(nID)->shortcuts().isEmpty()) << nID;
 }
 
@@ -237,6 +239,7 @@ TEST_F(MenusTest, PromptsInTheStatusBar) {
         {pData, "ESCを復元", ""},
         {pData, "JIS->Shift_JIS", ""},
         {pData, "URLエンコード", "URLエンコードとみなしてデコードします"},
+        {pData, "メール全体をデコード", "元のデータをメール全体としてデコードします"},
         {pView, "ツールバー(&Tﾊ)", "ﾂｰﾙﾊﾞｰの表示または非表示"},
     };
     for (const auto& c : cases) {

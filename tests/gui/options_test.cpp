@@ -108,9 +108,17 @@ TEST_F(OptionsTest, ShowsTemplate101) {
         [](COptDlg* pDlg) {
             EXPECT_EQ(pDlg->GetDialog()->windowTitle(), QStringLiteral("Dialog"));
             const std::pair<int, const char*> controls[] = {
-                {IDOK, "OK"},      {IDCANCEL, "ｷｬﾝｾﾙ"}, {102, "元のデータ"}, {103, "変換後データ"},
-                {104, "標準"},     {105, ">の後ろ"},    {106, "背景色"},     {110, "貼付け時"},
-                {111, "再変換時"}, {112, "フォント"},
+                {IDOK, "OK"},
+                {IDCANCEL, "ｷｬﾝｾﾙ"},
+                {102, "元のデータ"},
+                {103, "変換後データ"},
+                {104, "標準"},
+                {105, ">の後ろ"},
+                {106, "背景色"},
+                {110, "貼付け時"},
+                {111, "再変換時"},
+                {112, "フォント"},
+                {113, "貼付け時にメール全体をデコード"},
             };
             for (const auto& [nID, pszText] : controls) {
                 QAbstractButton* pButton = Button(pDlg, nID);
@@ -130,12 +138,12 @@ TEST_F(OptionsTest, ShowsTemplate101) {
                     order.append(it->second);
                 pWidget = pWidget->nextInFocusChain();
             } while (pWidget && pWidget != Button(pDlg, IDOK) && order.size() < 20);
-            EXPECT_EQ(order, (QList<int>{IDOK, IDCANCEL, 102, 104, 105, 106, 110, 111, 112}));
+            EXPECT_EQ(order, (QList<int>{IDOK, IDCANCEL, 102, 104, 105, 106, 110, 111, 112, 113}));
         },
         false);
 }
 
-// On a fresh profile OK writes the eight defaults, in their order, and nothing else.
+// On a fresh profile OK writes the nine defaults, in their order, and nothing else.
 TEST_F(OptionsTest, OkOnFreshProfileWritesTheEightDefaults) {
     RunOptions(
         [](COptDlg* pDlg) {
@@ -143,12 +151,13 @@ TEST_F(OptionsTest, OkOnFreshProfileWritesTheEightDefaults) {
             EXPECT_FALSE(Button(pDlg, 103)->isChecked());
             EXPECT_TRUE(Button(pDlg, 110)->isChecked());
             EXPECT_FALSE(Button(pDlg, 111)->isChecked());
+            EXPECT_FALSE(Button(pDlg, 113)->isChecked());
         },
         true);
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_EQ(ProfileLines(),
               (QStringList{"[Option]", "nData=0", "TextCol=0", "TextQuo=16711680", "BkgCol=16777215",
-                           "bPaste=1", "bReConv=0", "[Font]",
+                           "bPaste=1", "bReConv=0", "nPasteDecode=0", "[Font]",
                            "DisplayFont=-13 0 0 0 400 0 0 0 128 1 2 1 1 0 0 0", "DisplayFontFace=FixedSys"}));
 }
 
@@ -191,6 +200,57 @@ TEST_F(OptionsTest, OutOfRangeValues) {
     EXPECT_TRUE(lines.contains("nData=-1")) << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains("bPaste=0"));
     EXPECT_TRUE(lines.contains("bReConv=0"));
+}
+
+// The whole-mail check box shows "nPasteDecode" 1. Clicking it writes 1 or 0; left alone, a stored
+// 2 (a choice the box does not show) stays, and a value that names nothing is stored as 0.
+TEST_F(OptionsTest, PasteDecodeCheckBox) {
+    const struct {
+        const char* pszStored;
+        bool bChecked;
+        bool bClick;
+        const char* pszWritten;
+    } cases[] = {
+        {"", false, true, "nPasteDecode=1"},
+        {"nPasteDecode=1", true, false, "nPasteDecode=1"},
+        {"nPasteDecode=1", true, true, "nPasteDecode=0"},
+        {"nPasteDecode=2", false, false, "nPasteDecode=2"},
+        {"nPasteDecode=2", false, true, "nPasteDecode=1"},
+        {"nPasteDecode=5", false, false, "nPasteDecode=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pszStored) + (c.bClick ? ", clicked" : ""));
+        WriteProfile(std::string("[Option]\n") + c.pszStored + "\n");
+        RunOptions(
+            [&c](COptDlg* pDlg) {
+                EXPECT_EQ(Button(pDlg, 113)->isChecked(), c.bChecked);
+                if (c.bClick) Button(pDlg, 113)->click();
+            },
+            true);
+        const QStringList lines = ProfileLines();
+        EXPECT_EQ(lines.filter("nPasteDecode").size(), 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(c.pszWritten)) << lines.join('|').toStdString();
+    }
+}
+
+// The check box stands below every control of the original layout, which keep their places, and
+// the dialog grew to hold it.
+TEST_F(OptionsTest, PasteDecodeCheckBoxBelowTheOtherControls) {
+    RunOptions(
+        [](COptDlg* pDlg) {
+            QWidget* pBox = Button(pDlg, 113);
+            ASSERT_NE(pBox, nullptr);
+            const QRect box = pBox->geometry();
+            for (QWidget* pOther : pDlg->GetDialog()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (pOther == pBox || !pOther->isVisible()) continue;
+                EXPECT_LE(pOther->geometry().bottom(), box.top()) << pOther->metaObject()->className();
+            }
+            EXPECT_LE(box.bottom(), pDlg->GetDialog()->height());
+            EXPECT_LE(box.right(), pDlg->GetDialog()->width());
+            // Its text is shown whole.
+            EXPECT_GE(box.width(), pBox->sizeHint().width());
+        },
+        false);
 }
 
 // Choosers: OK takes the choice, Cancel keeps what was there.

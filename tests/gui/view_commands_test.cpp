@@ -155,6 +155,7 @@ TEST_F(ViewCommandsTest, ListChangingCommandsWaitForAWalk) {
                       {ID_DATA_RESTORE_ESC, "ESC", false},
                       {ID_DATA_REDECODE_QP, "re-decode QP", false},
                       {ID_DATA_REDECODE_URL, "re-decode URL", false},
+                      {ID_DATA_DECODE_MAIL, "whole mail", false},
                       {ID_EDIT_COPY, "Copy", true},
                       {ID_FILE_SAVE, "Save", true},
                       {ID_VIEW_CONVERTED, "show converted", true}},

@@ -57,3 +57,24 @@ TEST_F(ProfileTest, OptionsSaveWritesEightKeysAtOnce) {
                              "DisplayFontFace=FixedSys\n");
     EXPECT_EQ(VuxProfile::GetString(VuxProfile::AuthorPage), "https://example.org/");
 }
+
+// "nPasteDecode" names one of three pastes; anything else stored there reads as today's paste.
+TEST_F(ProfileTest, PasteDecodingReadsOnlyTheValuesItNames) {
+    const struct {
+        const char* pszProfile;
+        PasteDecoding expected;
+    } cases[] = {
+        {"", PasteDecoding::Lines},
+        {"[Option]\nnPasteDecode=0\n", PasteDecoding::Lines},
+        {"[Option]\nnPasteDecode=1\n", PasteDecoding::WholeMail},
+        {"[option]\nNPASTEDECODE=2\n", PasteDecoding::Automatic},
+        {"[Option]\nnPasteDecode=3\n", PasteDecoding::Lines},
+        {"[Option]\nnPasteDecode=-1\n", PasteDecoding::Lines},
+        {"[Option]\nnPasteDecode=mail\n", PasteDecoding::Lines},
+        {"[Font]\nnPasteDecode=1\n", PasteDecoding::Lines}, // the key lives in "Option"
+    };
+    for (const auto& c : cases) {
+        WriteProfile(c.pszProfile);
+        EXPECT_EQ(VuxProfile::GetPasteDecoding(), c.expected) << c.pszProfile;
+    }
+}
