@@ -8,14 +8,15 @@
 #include <string>
 
 void CVuxView::SetConvertedFromMail(std::string_view mail) {
-    // The new lines are made whole before the converted list changes.
+    // The new list is made whole apart and swapped in: a failure on the way (memory) leaves the
+    // converted list as it was.
     const CMailListText text = DecodeMailForList(mail);
     CExStringBatch lines;
     lines.AddLines(text.bytes);
+    CExStringList fresh;
+    fresh.AddTail(lines);
     CVuxDoc* pDoc = GetDocument();
-    CExStringList& converted = pDoc->m_list[1];
-    converted.RemoveAll();
-    converted.AddTail(lines);
+    pDoc->m_list[1].Swap(fresh);
     pDoc->m_encoding[1] = text.bUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
     pDoc->m_steps[1] = {IDS_STEP_MAIL};
 }

@@ -5,88 +5,12 @@
 # Shift_JIS target gives the exact bytes. A second paste comes through the Shift_JIS target and
 # copies back byte for byte. A clipboard owner that does not answer makes the paste fail without
 # losing the document. The options dialog, opened and confirmed from the keyboard, writes its
-# eight keys. Screenshots of the document and of the dialog go into the work folder.
+# nine keys. Screenshots of the document and of the dialog go into the work folder.
 # Usage: paste_acceptance.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
 set -euo pipefail
+source "$(dirname "$0")/desktop_support.bash" "$@"
 
-vux=${1:?usage: paste_acceptance.sh VUX_BINARY WORK_FOLDER}
-work=${2:?usage: paste_acceptance.sh VUX_BINARY WORK_FOLDER}
-
-if [ -z "${VUX_UNDER_XVFB:-}" ]; then
-  export VUX_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config"
-export QT_QPA_PLATFORM=xcb
-export LANG=C.UTF-8
-sjis_target='text/plain;charset=Shift_JIS'
-
-"$vux" >"$work/vux.log" 2>&1 &
-pid=$!
-xclip_pid=
-cleanup() {
-  [ -n "$xclip_pid" ] && { kill -CONT "$xclip_pid" 2>/dev/null; kill "$xclip_pid" 2>/dev/null; } || true
-  kill "$pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# The visible windows of vux (the main window, and a dialog or message box while one is open).
-windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-wait_windows() {   # COUNT: waits up to 15 s until vux shows that many windows
-  for _ in $(seq 1 150); do
-    [ "$(windows)" -eq "$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "vux ended"
-    sleep 0.1
-  done
-  fail "vux shows $(windows) windows, expected $1"
-}
-keys() { xdotool key --delay 120 "$@"; sleep 0.5; }
-focus_main() { xdotool windowfocus --sync "$wid"; sleep 0.3; }
-
-# Offers a file on the clipboard with xclip (extra arguments: a target); xclip serves it until
-# someone else takes the clipboard.
-offer() {   # FILE [xclip options]
-  local file=$1
-  shift
-  xclip -quiet -selection clipboard "$@" -i "$file" >/dev/null 2>&1 &
-  xclip_pid=$!
-  sleep 0.5
-}
-# Waits for the xclip of offer() to end (vux took the clipboard) and forgets it.
-offer_taken() {
-  for _ in $(seq 1 50); do kill -0 "$xclip_pid" 2>/dev/null || break; sleep 0.1; done
-  kill "$xclip_pid" 2>/dev/null || true
-  wait "$xclip_pid" 2>/dev/null || true
-  xclip_pid=
-}
-clip() { xclip -selection clipboard -o "$@"; }
-same_file() {   # WHAT GOT EXPECTED
-  cmp -s "$2" "$3" || { od -c "$2" | head -20 >&2; echo "expected:" >&2; od -c "$3" | head -20 >&2; fail "$1"; }
-}
-
-wid=
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || { cat "$work/vux.log" >&2; fail "vux did not start"; }
-  wid=$(xdotool search --onlyvisible --pid "$pid" --name 'VUX' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no vux window appeared"
-# The document window is active once the title names it; the view's commands need it.
-for _ in $(seq 1 100); do
-  case "$(xdotool getwindowname "$wid")" in *Vux1) break ;; esac
-  sleep 0.1
-done
-sleep 1
+start_vux
 
 # 1. A mail from another program: Unicode text with LF line ends, its soft line break included.
 printf 'Subject: hello\n\n=1B$B$3$s$K$A$O=1B(B, Vux=\n!\n> =1B$B0zMQ=1B(B a=3Db\n' >"$work/mail.txt"
@@ -163,10 +87,10 @@ keys Return
 wait_windows 1
 ini="$work/config/vux/vux.ini"
 [ -f "$ini" ] || fail "no profile was written"
-for kv in nData=0 TextCol=0 TextQuo=16711680 BkgCol=16777215 bPaste=1 bReConv=0 \
+for kv in nData=0 TextCol=0 TextQuo=16711680 BkgCol=16777215 bPaste=1 bReConv=0 nPasteDecode=0 \
           'DisplayFont=-13 0 0 0 400 0 0 0 128 1 2 1 1 0 0 0' DisplayFontFace=FixedSys; do
   tr -d '\r' <"$ini" | grep -qxF "$kv" || { cat "$ini" >&2; fail "the profile lacks $kv"; }
 done
-echo "case 4: the options dialog wrote its eight keys"
+echo "case 4: the options dialog wrote its nine keys"
 echo "screenshots: $work/after-paste.png $work/cannot-open.png $work/options.png"
 echo "PASS"
