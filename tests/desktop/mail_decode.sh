@@ -34,6 +34,15 @@ UTF-8 の本文です。
 EOF
 sed 's/$/\r/' "$work/expected.utf8" | iconv -f UTF-8 -t CP932 >"$work/expected.sjis"
 
+paste_replacing() {   # pastes the offered text into a document that holds lines
+  focus_main
+  keys ctrl+v
+  wait_windows 2   # "現在のデータが消えますがいいですね？"
+  keys Return
+  wait_windows 1
+  offer_taken
+  focus_main
+}
 copy_and_check() {   # WHAT: copies the shown list and compares both clipboard forms
   focus_main
   keys ctrl+c
@@ -77,13 +86,7 @@ echo "case 2: the options dialog wrote nPasteDecode=1 with the other keys"
 # 3. A plain paste now decodes the whole mail; the original data is shown ("nData" 0), so the
 #    converted data is chosen from the View menu before copying.
 offer "$work/mail.txt"
-focus_main
-keys ctrl+v
-wait_windows 2   # "現在のデータが消えますがいいですね？"
-keys Return
-wait_windows 1
-offer_taken
-focus_main
+paste_replacing
 keys alt+v
 keys Return
 import -window root "$work/after-paste.png"
@@ -94,13 +97,7 @@ echo "case 3: a plain paste decoded the whole mail"
 #    mail's text; then the popup menu: a right click in the view, its ﾃﾞｰﾀ part (D), the last item.
 sed -i 's/^nPasteDecode=1/nPasteDecode=0/' "$ini"
 offer "$work/mail.txt"
-focus_main
-keys ctrl+v
-wait_windows 2
-keys Return
-wait_windows 1
-offer_taken
-focus_main
+paste_replacing
 keys alt+v
 keys Return
 keys ctrl+c

@@ -4,39 +4,12 @@
 # taken, and Exit from that menu ends the program with status 0.
 # Usage: startup.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
 set -euo pipefail
+source "$(dirname "$0")/desktop_support.bash" "$@"
 
-vux=${1:?usage: startup.sh VUX_BINARY WORK_FOLDER}
-work=${2:?usage: startup.sh VUX_BINARY WORK_FOLDER}
-
-if [ -z "${VUX_UNDER_XVFB:-}" ]; then
-  export VUX_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-rm -rf "$work"
-mkdir -p "$work"
 # The program is bound to the string library at load time.
 grep -q 'libtolva\.so' <(ldd "$vux") || fail "vux is not linked with libtolva.so"
-export XDG_CONFIG_HOME="$work/config"
-export QT_QPA_PLATFORM=xcb
-export LANG=C.UTF-8
 
-"$vux" >"$work/vux.log" 2>&1 &
-pid=$!
-cleanup() { kill "$pid" 2>/dev/null || true; }
-trap cleanup EXIT
-
-# Wait for the main window (up to 30 s).
-wid=
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || { cat "$work/vux.log" >&2; fail "vux did not start"; }
-  wid=$(xdotool search --onlyvisible --pid "$pid" --name 'VUX' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no vux window appeared"
+start_vux
 
 # The title is set once the first document window is active; give it a moment.
 expected='Windows アプリケーション VUX - Vux1'

@@ -16,27 +16,9 @@ const std::string ESC = "\x1b";
 const std::string kJisA = ESC + "$B$\"" + ESC + "(B"; // あ in JIS
 const std::string kSjisA = "\x82\xa0";                // あ in Shift_JIS
 
-void Fill(CExStringList& list, const Lines_t& lines) {
-    list.RemoveAll();
-    for (const std::string& line : lines)
-        list.AddTail(CString(std::string_view(line)));
-}
-
 } // namespace
 
-class ConvertTest : public DocumentFixture {
-protected:
-    // Sets both lists, shows nDisplay and clears the modified flag.
-    void Start(const Lines_t& original, const Lines_t& converted, int nDisplay) {
-        Fill(m_pDoc->m_list[0], original);
-        Fill(m_pDoc->m_list[1], converted);
-        m_pView->m_nDisplay = nDisplay;
-        m_pDoc->UpdateAllViews(nullptr);
-        m_pDoc->SetModifiedFlag(FALSE);
-    }
-    Lines_t Original() const { return Lines(m_pDoc->m_list[0]); }
-    Lines_t Converted() const { return Lines(m_pDoc->m_list[1]); }
-};
+class ConvertTest : public ListsFixture {};
 
 TEST_F(ConvertTest, GreyedWhileTheirListIsEmpty) {
     const UINT onConverted[] = {ID_DATA_JIS2SJIS, ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC};

@@ -55,33 +55,19 @@ std::string Joined(const Lines_t& lines) {
     return text;
 }
 
-void Fill(CExStringList& list, const Lines_t& lines) {
-    list.RemoveAll();
-    for (const std::string& line : lines)
-        list.AddTail(CString(std::string_view(line)));
-}
-
 } // namespace
 
-class MailTest : public DocumentFixture {
+class MailTest : public ListsFixture {
 protected:
     void TearDown() override {
-        DocumentFixture::TearDown();
+        ListsFixture::TearDown();
         ClearClipboard();
     }
-    void Start(const Lines_t& original, const Lines_t& converted, int nDisplay) {
-        Fill(m_pDoc->m_list[0], original);
-        Fill(m_pDoc->m_list[1], converted);
-        m_pView->m_nDisplay = nDisplay;
-        m_pDoc->UpdateAllViews(nullptr);
-        m_pDoc->SetModifiedFlag(FALSE);
-    }
+    // Pastes from the menu, confirming the question before data is replaced.
     void Paste() {
         ModalWatcher watcher([](QWidget* pModal) { PressMessageBoxButton(pModal, QMessageBox::Ok); });
         ASSERT_TRUE(Send(ID_EDIT_PASTE));
     }
-    Lines_t Original() const { return Lines(m_pDoc->m_list[0]); }
-    Lines_t Converted() const { return Lines(m_pDoc->m_list[1]); }
 };
 
 // The command needs lines in the original list; the converted list does not matter.

@@ -1,5 +1,7 @@
 #include "VuxTestApp.h"
 
+#include "clipboard_support.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
@@ -228,6 +230,26 @@ void DocumentFixture::SetUp() {
     ASSERT_NE(m_pDoc, nullptr);
     m_pView = ActiveView();
     ASSERT_NE(m_pView, nullptr);
+}
+
+void ListsFixture::Start(const Lines_t& original, const Lines_t& converted, int nDisplay) {
+    for (int i = 0; i < 2; ++i) {
+        CExStringList& list = m_pDoc->m_list[i];
+        list.RemoveAll();
+        for (const std::string& line : i == 0 ? original : converted)
+            list.AddTail(CString(std::string_view(line)));
+    }
+    m_pView->m_nDisplay = nDisplay;
+    m_pDoc->UpdateAllViews(nullptr);
+    m_pDoc->SetModifiedFlag(FALSE);
+}
+
+ListsFixture::Lines_t ListsFixture::Original() const {
+    return Lines(m_pDoc->m_list[0]);
+}
+
+ListsFixture::Lines_t ListsFixture::Converted() const {
+    return Lines(m_pDoc->m_list[1]);
 }
 
 } // namespace VuxTest

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -110,6 +111,16 @@ protected:
 
     CVuxDoc* m_pDoc = nullptr;
     CVuxView* m_pView = nullptr;
+};
+
+// As DocumentFixture, for the commands that rewrite the document's lists.
+class ListsFixture : public DocumentFixture {
+protected:
+    using Lines_t = std::vector<std::string>;
+    // Sets both lists (bytes as given), shows nDisplay and clears the modified flag.
+    void Start(const Lines_t& original, const Lines_t& converted, int nDisplay);
+    Lines_t Original() const;
+    Lines_t Converted() const;
 };
 
 } // namespace VuxTest
