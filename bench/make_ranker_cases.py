@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """Makes the labelled cases of the ranker benchmark, deterministically.
 
-Two sets: "tuning" from the texts in decode/model/texts (what the model was made from) and
-"heldout" from others' texts read at generation time from the external data folder (never copied
-into the repository): CPython's codec test texts, libiconv's snippets, encoding.js's texts and the
-Japanese text parts of the real mails. Snippets are cut at character boundaries and encoded through
-each chain (a snippet for a mangled chain holds at least one character beyond ASCII); a snippet goes into the bucket of the largest size its encoded form fits (8, 16, 32, 64,
-256, 4096 bytes), taking the longest snippet that fits and is more than half of it. Clean-text cases
-(the text as UTF-8, or as code page 932) are scored for false repairs. A case whose bytes some other
-reading gives as another text of the sources (ﾃｩ as code page 932, é as UTF-8) is marked ambiguous
-and not scored.
+Two sets: "tuning" from our own texts in decode/model/tuning (which the model is not made from;
+the ranker's margins are set on them) and "heldout" from others' texts read at generation time
+from the external data folder (never copied into the repository): CPython's codec test texts,
+libiconv's snippets, encoding.js's texts and the Japanese text parts of the real mails. Snippets
+are cut at character boundaries and encoded through each chain (a snippet for a mangled chain
+holds at least one character beyond ASCII); a snippet goes into the bucket of the largest size its
+encoded form fits (8, 16, 32, 64, 256, 4096 bytes), taking the longest snippet that fits and is
+more than half of it. Clean-text cases (the text as UTF-8, or as code page 932) are scored for
+false repairs. A case whose bytes some other reading gives as another text of its set's sources
+(ﾃｩ as code page 932, é as UTF-8) is marked ambiguous and not scored.
 
 Writes TSV lines: set, bucket, chain, kind (clean or mangled), ambiguous (0/1), bytes in hex,
 expected UTF-8 text in hex.
-  python3 bench/make_ranker_cases.py [--external DIR] [--per-bucket N] > cases.tsv
+  python3 bench/make_ranker_cases.py [--external DIR] [--per-bucket N] [--set=tuning] > cases.tsv
 """
 import argparse
 import base64
@@ -187,7 +188,7 @@ CLEAN = ["utf-8", "cp932"]
 
 
 def pool_texts_tuning():
-    folder = os.path.join(ROOT, "decode", "model", "texts")
+    folder = os.path.join(ROOT, "decode", "model", "tuning")
     return [open(os.path.join(folder, n), encoding="utf-8").read() for n in sorted(os.listdir(folder))]
 
 
@@ -240,7 +241,7 @@ def crlf(text):
     return "\r\n".join(text.replace("\r\n", "\n").split("\n"))
 
 
-def make_cases(set_name, texts, per_bucket, rnd, out, sources):
+def make_cases(set_name, texts, per_bucket, rnd, out):
     pool = crlf("\n".join(t.strip("\n") for t in texts) + "\n")
     japanese = [t for t in texts if any(0x3040 <= ord(c) <= 0x30FF or 0xFF61 <= ord(c) <= 0xFF9F for c in t)]
     jpool = crlf("\n".join(t.strip("\n") for t in japanese) + "\n")
@@ -282,12 +283,12 @@ def make_cases(set_name, texts, per_bucket, rnd, out, sources):
                     s = quote(s)
                 made += 1
                 out.append([set_name, bucket, name, kind, b, s])
-    del sources
 
 
 def mark_ambiguous(cases, pools):
-    """A case is ambiguous when the same bytes stand for another text in another case, or when a
-    plain reading of them (UTF-8, code page 932) gives another text that the sources hold."""
+    """A case is ambiguous when the same bytes stand for another text in another case of its set,
+    or when a plain reading of them (UTF-8, code page 932) gives another text that the set's
+    sources hold."""
     by_bytes = {}
     for c in cases:
         by_bytes.setdefault(c[4], set()).add(c[5])
@@ -309,15 +310,20 @@ def main():
     ap.add_argument("--external", default=os.path.join(ROOT, "..", "shared", "external-data"))
     ap.add_argument("--per-bucket", type=int, default=30)
     ap.add_argument("--seed", type=int, default=18)
+    ap.add_argument("--set", choices=["tuning", "heldout", "both"], default="both",
+                    help="tuning alone reads nothing of the held-out texts")
     args = ap.parse_args()
-    rnd = random.Random(args.seed)
     cases = []
-    tuning = pool_texts_tuning()
-    heldout = without_repeated_lines(pool_texts_heldout(args.external))
-    make_cases("tuning", tuning, args.per_bucket, rnd, cases, None)
-    make_cases("heldout", heldout, args.per_bucket, rnd, cases, None)
-    pools = [crlf(t) for t in tuning + heldout]
-    mark_ambiguous(cases, pools)
+    for name in ("tuning", "heldout"):
+        if args.set not in (name, "both"):
+            continue
+        texts = pool_texts_tuning() if name == "tuning" else without_repeated_lines(pool_texts_heldout(args.external))
+        # Each set has its own random sequence: a change to one set's texts leaves the other's cases.
+        rnd = random.Random("%d-%s" % (args.seed, name))
+        made = []
+        make_cases(name, texts, args.per_bucket, rnd, made)
+        mark_ambiguous(made, [crlf(t) for t in texts])
+        cases += made
     w = sys.stdout
     for set_name, bucket, chain, kind, b, s, amb in cases:
         w.write("%s\t%d\t%s\t%s\t%d\t%s\t%s\n" % (set_name, bucket, chain, kind, amb, b.hex(), s.encode("utf-8").hex()))

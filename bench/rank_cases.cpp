@@ -1,7 +1,8 @@
 // Ranks labelled cases in one process, for bench/ranker_accuracy.py: reads lines
 // "ID<TAB>BYTES_HEX<TAB>EXPECTED_UTF8_HEX" from standard input and writes
-// "ID<TAB>RANK<TAB>UNDECIDED<TAB>CHAIN<TAB>NANOSECONDS", RANK being the place (1, 2, ...) of the
-// candidate whose text is the expected one, 0 when none is. With RANK_DEBUG set, every candidate
+// "ID<TAB>RANK<TAB>UNDECIDED<TAB>CHAIN<TAB>NANOSECONDS<TAB>GAP", RANK being the place (1, 2, ...) of
+// the candidate whose text is the expected one, 0 when none is, and GAP the log-score by which the
+// first leads the second (what the undecided margin is compared with; empty with one candidate). With RANK_DEBUG set, every candidate
 // goes to standard error with its log-score (the start of its text; all of it with RANK_DEBUG=2).
 #include "DecodeRanker.h"
 
@@ -43,9 +44,12 @@ int main() {
         size_t rank = 0;
         for (size_t i = 0; i < ranking.candidates.size() && rank == 0; ++i)
             if (ranking.candidates[i].text == expected) rank = i + 1;
-        std::printf("%s\t%zu\t%d\t%s\t%lld\n", id.c_str(), rank, ranking.bUndecided ? 1 : 0,
+        std::string gap;
+        if (ranking.candidates.size() >= 2)
+            gap = std::to_string(ranking.candidates[0].logScore - ranking.candidates[1].logScore);
+        std::printf("%s\t%zu\t%d\t%s\t%lld\t%s\n", id.c_str(), rank, ranking.bUndecided ? 1 : 0,
                     ranking.candidates.empty() ? "" : ranking.candidates[0].chain.Name().c_str(),
-                    static_cast<long long>(ns));
+                    static_cast<long long>(ns), gap.c_str());
     }
     return 0;
 }

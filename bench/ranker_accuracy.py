@@ -12,6 +12,9 @@ each, over all the bytes; nkf and uchardet (run on 250 files at a time) and vuxc
 case, process starts included, given for scale.
 
   bench/ranker_accuracy.py BUILD_DIR [--external DIR] [--per-bucket N] [--jobs N]
+
+For tuning: `--set=tuning --ranking-only` ranks our own tuning cases in one process (no peers, no
+held-out text read) and, with `--margins=1,2,3`, shows what each undecided margin would give.
 """
 import argparse
 import concurrent.futures
@@ -72,6 +75,45 @@ print("TIME", time.process_time() - start)
 """
 
 
+def ranking_only(cases, rank_cases, margins):
+    """Top-1, top-3, undecided and false repairs of the ranking alone, per set and bucket; with
+    margins, top-1, undecided and wrong (a wrong first candidate not called undecided) as each
+    margin would make them."""
+    feed = "".join("%d\t%s\t%s\n" % (i, c["data"].hex(), c["text"].encode().hex()) for i, c in enumerate(cases))
+    out = subprocess.run([rank_cases], input=feed.encode(), capture_output=True, check=True).stdout.decode()
+    margins = [float(m) for m in margins.split(",")] if margins else []
+    rows = {}
+    for line in out.splitlines():
+        i, rank, undecided, _chain, _ns, gap = line.split("\t")
+        c = cases[int(i)]
+        if c["amb"]:
+            continue
+        r = rows.setdefault((c["set"], c["bucket"]), dict(n=0, top1=0, top3=0, und=0, clean=0, false=0,
+                                                          by_margin=[[0, 0, 0] for _ in margins]))
+        r["n"] += 1
+        r["top1"] += rank == "1" and undecided == "0"
+        r["top3"] += rank in ("1", "2", "3")
+        r["und"] += undecided == "1"
+        if c["kind"] == "clean":
+            r["clean"] += 1
+            r["false"] += rank != "1"
+        for k, m in enumerate(margins):
+            close = gap != "" and float(gap) < m
+            r["by_margin"][k][0] += rank == "1" and not close
+            r["by_margin"][k][1] += close
+            r["by_margin"][k][2] += rank != "1" and not close
+    head = ["set", "bytes", "cases", "top-1", "top-3", "undecided", "false repairs"]
+    head += ["margin %g: top-1, undecided, wrong" % m for m in margins]
+    print("| " + " | ".join(head) + " |")
+    print("|" + "---|" * len(head))
+    for key in sorted(rows, key=lambda k: (k[0] != "heldout", k[1])):
+        r = rows[key]
+        cells = [key[0], str(key[1]), str(r["n"]), "%.2f%%" % (100.0 * r["top1"] / r["n"]),
+                 "%.2f%%" % (100.0 * r["top3"] / r["n"]), str(r["und"]), "%d of %d" % (r["false"], r["clean"])]
+        cells += ["%.2f%%, %d, %d" % (100.0 * t / r["n"], u, w) for t, u, w in r["by_margin"]]
+        print("| " + " | ".join(cells) + " |")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -79,6 +121,11 @@ def main():
     ap.add_argument("--cases")
     ap.add_argument("--per-bucket", type=int, default=30)
     ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--set", choices=["tuning", "heldout", "both"], default="both")
+    ap.add_argument("--seed", type=int)
+    ap.add_argument("--ranking-only", action="store_true",
+                    help="rank in one process with rank_cases; no peers, no vuxconv processes")
+    ap.add_argument("--margins", help="with --ranking-only: undecided margins to compare, e.g. 1,2,3")
     args = ap.parse_args()
     vuxconv = os.path.join(args.build, "cli", "vuxconv")
     rank_cases = os.path.join(args.build, "bench", "rank_cases")
@@ -86,15 +133,22 @@ def main():
     if args.cases:
         lines = open(args.cases).read().splitlines()
     else:
-        cmd = [sys.executable, os.path.join(HERE, "make_ranker_cases.py"), "--per-bucket", str(args.per_bucket)]
+        cmd = [sys.executable, os.path.join(HERE, "make_ranker_cases.py"), "--per-bucket", str(args.per_bucket),
+               "--set", args.set]
         if args.external:
             cmd += ["--external", args.external]
+        if args.seed is not None:
+            cmd += ["--seed", str(args.seed)]
         lines = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout.splitlines()
     cases = []
     for line in lines:
         s, bucket, chain, kind, amb, bhex, thex = line.split("\t")
-        cases.append(dict(set=s, bucket=int(bucket), chain=chain, kind=kind, amb=amb == "1",
-                          data=bytes.fromhex(bhex), text=bytes.fromhex(thex).decode("utf-8")))
+        if args.set in (s, "both"):
+            cases.append(dict(set=s, bucket=int(bucket), chain=chain, kind=kind, amb=amb == "1",
+                              data=bytes.fromhex(bhex), text=bytes.fromhex(thex).decode("utf-8")))
+    if args.ranking_only:
+        ranking_only(cases, os.path.join(args.build, "bench", "rank_cases"), args.margins)
+        return
 
     tmp = tempfile.mkdtemp(prefix="ranker-cases-")
     for i, c in enumerate(cases):

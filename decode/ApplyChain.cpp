@@ -2,6 +2,7 @@
 
 #include "LineConverter.h"
 #include "RestoreLostEsc.h"
+#include "TextModel.h"
 
 #include <array>
 
@@ -103,22 +104,40 @@ size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, st
     return 0;
 }
 
+namespace {
+
+// The text of `bytes` read as the reversal's original charset; false when they are not valid there
+// (a lossy reversal takes them as they are).
+bool ReadOriginal(const Reversal& reversal, std::string_view bytes, std::string& out) {
+    if (reversal.bLossy && reversal.original == CharsetKind::Utf8) {
+        DecodeUtf8WithHoles(bytes, out);
+        return true;
+    }
+    return DecodeCharset(reversal.original, bytes, out) == 0 || reversal.bLossy;
+}
+
+} // namespace
+
 bool UndoReversal(const Reversal& reversal, std::string_view text, std::string& out) {
-    // Code page 932 has two codes for some kanji; bytes that were not written there may hold the
-    // NEC-selected one, so that is tried when the usual one does not give valid bytes.
-    for (const bool bNecSelected : {false, true}) {
-        if (bNecSelected && reversal.readAs != CharsetKind::Cp932) break;
-        std::string bytes;
-        if (!EncodeCharset(reversal.readAs, text, bytes, reversal.bLossy, bNecSelected)) return false;
-        if (reversal.bLossy && reversal.original == CharsetKind::Utf8) {
-            DecodeUtf8WithHoles(bytes, out);
+    std::string bytes;
+    if (!EncodeCharset(reversal.readAs, text, bytes, reversal.bLossy)) return false;
+    std::string undone;
+    const bool bValid = ReadOriginal(reversal, bytes, undone);
+    // Code page 932 has two codes for some kanji (the IBM one and the NEC-selected one), and bytes
+    // that were not written there may hold either: when both are valid, the text that reads better
+    // is taken.
+    std::string necBytes;
+    if (reversal.readAs == CharsetKind::Cp932 &&
+        EncodeCharset(reversal.readAs, text, necBytes, reversal.bLossy, true) && necBytes != bytes) {
+        std::string nec;
+        if (ReadOriginal(reversal, necBytes, nec) &&
+            (!bValid || ScoreText(nec).logP > ScoreText(undone).logP)) {
+            out += nec;
             return true;
         }
-        const size_t at = out.size();
-        if (DecodeCharset(reversal.original, bytes, out) == 0 || reversal.bLossy) return true;
-        out.resize(at);
     }
-    return false;
+    if (bValid) out += undone;
+    return bValid;
 }
 
 std::optional<std::string> ApplyChain(const CDecodeChain& chain, std::string_view bytes, bool bLfLines) {

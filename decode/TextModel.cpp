@@ -9,11 +9,27 @@ namespace {
 
 #include "RankerModel.inc"
 
-// The Basic Multilingual Plane looked up directly: class and log-probability of each character.
+constexpr size_t kKanaBlockCount = std::size(kKanaBlocks);
+constexpr size_t kKanaBlockSize = 0x60;
+
+// The Basic Multilingual Plane looked up directly: class and log-probability of each character,
+// and of each kana after a kana of its block.
 struct CBmpTable {
     unsigned char cls[0x10000];
     float logp[0x10000];
+    float kanaPair[kKanaBlockCount][kKanaBlockSize][kKanaBlockSize];
 };
+
+// The kana block of a code point and its place in it, or false.
+bool KanaPlace(char32_t cp, size_t& block, size_t& at) noexcept {
+    for (block = 0; block < kKanaBlockCount; ++block) {
+        if (cp >= kKanaBlocks[block][0] && cp < kKanaBlocks[block][0] + kKanaBlocks[block][1]) {
+            at = cp - kKanaBlocks[block][0];
+            return true;
+        }
+    }
+    return false;
+}
 
 unsigned char ClassBySearch(char32_t cp) noexcept {
     const auto* end = std::end(kClassRuns);
@@ -43,6 +59,22 @@ const CBmpTable& Bmp() {
         }
         for (const auto& seen : kSeenLogP)
             if (seen.cp < 0x10000) t->logp[seen.cp] = seen.logp;
+        // A pair never seen: the weight its first kana leaves (none seen after it: all of it).
+        for (size_t block = 0; block < kKanaBlockCount; ++block)
+            for (size_t a = 0; a < kKanaBlockSize; ++a)
+                for (size_t b = 0; b < kKanaBlockSize; ++b)
+                    t->kanaPair[block][a][b] = t->logp[kKanaBlocks[block][0] + b];
+        for (const auto& backoff : kKanaBackoffLogP) {
+            size_t block, a;
+            if (!KanaPlace(backoff.prev, block, a)) continue;
+            for (size_t b = 0; b < kKanaBlockSize; ++b)
+                t->kanaPair[block][a][b] += backoff.logp;
+        }
+        for (const auto& pair : kKanaPairLogP) {
+            size_t block, a, b;
+            if (KanaPlace(pair.prev, block, a) && KanaPlace(pair.cp, block, b))
+                t->kanaPair[block][a][b] = pair.logp;
+        }
         return t;
     }();
     return *table;
@@ -58,6 +90,7 @@ TextStats ScoreText(std::string_view utf8) {
     const CBmpTable& bmp = Bmp();
     TextStats stats;
     unsigned prev = kLineEnd;
+    char32_t prevCp = 0;
     double logP = 0;
     for (size_t at = 0; at < utf8.size();) {
         const char32_t cp = NextCodePoint(utf8, at);
@@ -66,12 +99,17 @@ TextStats ScoreText(std::string_view utf8) {
         if (cp < 0x10000) {
             cls = bmp.cls[cp];
             lp = bmp.logp[cp];
+            size_t block, a, blockB, b;
+            if (cls == prev && (cls == kHiragana || cls == kKatakana || cls == kHalfKana) &&
+                KanaPlace(prevCp, block, a) && KanaPlace(cp, blockB, b) && blockB == block)
+                lp = bmp.kanaPair[block][a][b];
         } else {
             cls = ClassBySearch(cp);
             lp = LogPBySearch(cp, static_cast<unsigned char>(cls));
         }
         logP += kTransitionLogP[prev][cls] + lp;
         prev = cls;
+        prevCp = cp;
         ++stats.nChars;
         if (cp >= 0x80) ++stats.nNonAscii;
         if (cls == kInvalid) ++stats.nInvalid;

@@ -5,6 +5,10 @@ The model is small on purpose: every code point falls in one of a few character 
 log-probability is the sum, over its characters, of log P(class | previous class) and
 log P(character | class). Both come from counting the texts here, with add-k smoothing; a
 character never seen gets its class's share of the unseen mass, spread over the class's size.
+Within a run of kana (hiragana, katakana or half-width katakana) the character's chance also
+depends on the kana before it: the pairs the texts show, blended with the single character's
+chance by how much the texts say about the kana before (Witten-Bell). Mojibake that lands in kana
+makes pairs that no word has (ｨｬ, ､ﾏ); words make the pairs the texts are full of.
 Run it after changing the texts or the classes:  python3 decode/model/make_model.py
 """
 import math
@@ -109,6 +113,40 @@ def half_width_katakana():
     return table
 
 
+# The kana blocks that pairs are counted in: first code point and size.
+KANA_BLOCKS = [(0x3040, 0x60), (0x30A0, 0x60), (0xFF60, 0x40)]
+
+
+def kana_block(cp):
+    for i, (first, size) in enumerate(KANA_BLOCKS):
+        if first <= cp < first + size:
+            return i
+    return None
+
+
+def count_pairs(texts, half):
+    """Pairs of kana of one block in a row; katakana runs count once more written half-width."""
+    pairs, prevs = {}, {}
+
+    def add(run):
+        for a, b in zip(run, run[1:]):
+            if kana_block(ord(a)) is not None and kana_block(ord(a)) == kana_block(ord(b)):
+                pairs[(ord(a), ord(b))] = pairs.get((ord(a), ord(b)), 0) + 1
+                prevs[ord(a)] = prevs.get(ord(a), 0) + 1
+
+    for text in texts:
+        for line in text.splitlines():
+            add(line)
+            run = ""
+            for ch in line + "\n":
+                if 0x30A0 <= ord(ch) < 0x3100:
+                    run += half.get(ch, "")
+                    continue
+                add(run)
+                run = ""
+    return pairs, prevs
+
+
 def ranges():
     """Runs of code points of one class: [(first, class)], covering 0 to 0x10FFFF."""
     out = []
@@ -180,6 +218,21 @@ def main():
         del distinct
     seen.sort()
     rs = ranges()
+    unigram = dict(seen)
+    pairs, prevs = count_pairs(texts, half)
+    followers = {}
+    for (a, b) in pairs:
+        followers[a] = followers.get(a, 0) + 1
+    pair_logp = []
+    backoff = []
+    for a in sorted(prevs):
+        t = followers[a]
+        denom = prevs[a] + t
+        backoff.append((a, math.log(t / denom)))
+    for (a, b), c in sorted(pairs.items()):
+        t = followers[a]
+        p_uni = math.exp(unigram.get(b, unseen[class_of(b)]))
+        pair_logp.append((a, b, math.log((c + t * p_uni) / (prevs[a] + t))))
 
     with open(OUT, "w", encoding="utf-8") as f:
         f.write("// Made by decode/model/make_model.py from the texts in decode/model/texts; do not edit.\n")
@@ -205,6 +258,19 @@ def main():
         f.write("constexpr struct { char32_t cp; float logp; } kSeenLogP[] = {\n")
         for cp, lp in seen:
             f.write("    {0x%X, %.3ff},\n" % (cp, lp))
+        f.write("};\n")
+        f.write("// Kana after kana of the same block: log P(character | kana before) for the pairs the texts\n")
+        f.write("// show, and for each kana before, the log weight left for the others (added to their own\n")
+        f.write("// log P(character | class)).\n")
+        f.write("constexpr char32_t kKanaBlocks[][2] = {" +
+                ", ".join("{0x%X, 0x%X}" % (first, size) for first, size in KANA_BLOCKS) + "};\n")
+        f.write("constexpr struct { char16_t prev, cp; float logp; } kKanaPairLogP[] = {\n")
+        for a, b, lp in pair_logp:
+            f.write("    {0x%X, 0x%X, %.3ff},\n" % (a, b, lp))
+        f.write("};\n")
+        f.write("constexpr struct { char16_t prev; float logp; } kKanaBackoffLogP[] = {\n")
+        for a, lp in backoff:
+            f.write("    {0x%X, %.3ff},\n" % (a, lp))
         f.write("};\n")
         f.write("// clang-format on\n")
 

@@ -36,6 +36,9 @@ const RankCase kMangled[] = {
     {"UTF-8 read as windows-1252 (0x81 is U+0081 there)", "ã\xC2\x81“ã‚“ã\xC2\x81«ã\xC2\x81¡ã\xC2\x81¯",
      "utf-8+utf-8>windows-1252", "こんにちは"},
     {"EUC-JP read as code page 932", "､ｪ､ﾏ､隍ｦ､ｴ､ｶ､､､ﾞ､ｹ", "utf-8+euc-jp>cp932", "おはようございます"},
+    {"EUC-JP read as code page 932, 月 and か meeting in an NEC-selected code (the IBM one reads as EUC-JP "
+     "too)",
+     "ﾍ霍釥ｫ､鮟ﾏ､皃ﾞ､ｹ", "utf-8+euc-jp>cp932", "来月から始めます"},
     {"UTF-8 read as windows-1252 twice",
      "\xC3\x83\xC2\xA3\xC3\x82\xC2\x81\xC3\xA2\xE2\x82\xAC\xC5\x93\xC3\x83\xC2\xA3\xC3\xA2\xE2\x82\xAC\xC5"
      "\xA1\xC3\xA2"
@@ -67,6 +70,10 @@ const RankCase kClean[] = {
      "日本語のテキストです。"},
     {"half-width katakana in code page 932", "\xBA\xDD\xC6\xC1\xCA\x20\xC3\xBD\xC4\x20\xC3\xDE\xBD", "cp932",
      "ｺﾝﾆﾁﾊ ﾃｽﾄ ﾃﾞｽ"},
+    {"half-width katakana that EUC-JP reads as kanji (蒙歳 十涎)", "\xCC\xD8\xBA\xD0\x20\xBD\xBD\xDE\xB7",
+     "cp932", "ﾌﾘｺﾐ ｽｽﾞｷ"},
+    {"a mail's rule of box-drawing lines in code page 932", "\x84\xAA\x84\xAA\x84\xAA\x84\xAA", "cp932",
+     "━━━━"},
     {"Russian", "Привет! Как дела? Завтра мы поедем в Москву.", "utf-8", nullptr},
     {"dollars and brackets that look like JIS escapes", "$Book (B) costs US$B 5 (I think)", "utf-8", nullptr},
     {"an equals sign and a percent sign", "x=41 is 50% of 82", "utf-8", nullptr},
