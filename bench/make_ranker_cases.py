@@ -148,8 +148,44 @@ def drop_esc(marker, quoted):
     return f
 
 
+def mail_subject(s):
+    """A short subject taken from the text's first line. Not half-width katakana: the mail decoder
+    reads a few of them labelled Shift_JIS as the EUC-JP they could also be, which is the mail
+    decoder's choice, not the ranker's."""
+    subject = s.split("\r\n")[0][:8].strip()
+    if not subject or any(0xFF61 <= ord(c) <= 0xFF9F for c in subject):
+        return "memo"
+    return subject
+
+
+def mail(label, charset, cte, body):
+    """A whole mail of the text: an encoded Subject, MIME fields and the body."""
+    def f(s):
+        subject = mail_subject(s)
+        if any(ord(c) >= 0x80 for c in subject):
+            subject = "=?%s?B?%s?=" % (label, base64.b64encode(charset(subject)).decode("ascii"))
+        head = "Subject: %s\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=%s\r\n" \
+               "Content-Transfer-Encoding: %s\r\n\r\n" % (subject, label, cte)
+        return head.encode("ascii") + body(charset(s))
+    return f
+
+
+def mail_text(s):
+    """What the mail decoder gives for such a mail: the Subject, a blank line, the body."""
+    return "Subject: %s\r\n\r\n%s%s" % (mail_subject(s), s, "" if s.endswith("\r\n") else "\r\n")
+
+
+MAILS = {
+    "mail+utf-8(jis)": mail("ISO-2022-JP", jis, "7bit", lambda b: b),
+    "mail+utf-8(base64)": mail("UTF-8", strict("utf-8"), "base64", b64_encode),
+    "mail+utf-8(qp)": mail("Shift_JIS", strict("cp932"), "quoted-printable", qp_encode),
+}
+
+
 def chain_encoder(chain):
     """Encoder of text to the bytes that the chain decodes."""
+    if chain in MAILS:
+        return MAILS[chain]
     steps = chain.split("+")
     if chain == "esc-lost+iso-2022-jp":
         return drop_esc(b"", False)
@@ -183,7 +219,7 @@ MANGLED = [
     "utf-8+utf-8>cp932", "utf-8+cp932>windows-1252", "utf-8+cp932>iso-8859-1",
     "utf-8+utf-8>windows-1252", "utf-8+utf-8>iso-8859-1", "utf-8+euc-jp>cp932",
     "utf-8+utf-8>windows-1252+utf-8>windows-1252", "utf-8+utf-8>windows-1252+utf-8>cp932",
-]
+] + list(MAILS)
 CLEAN = ["utf-8", "cp932"]
 
 
@@ -249,7 +285,7 @@ def make_cases(set_name, texts, per_bucket, rnd, out):
         encode = chain_encoder(chain)
         kind = "clean" if chain in CLEAN else "mangled"
         text = pool if kind == "clean" else jpool
-        name = chain.replace("(quoted)", "")
+        name = chain.split("(")[0]
         for bucket in BUCKETS:
             made, tries = 0, 0
             while made < per_bucket and tries < per_bucket * 20:
@@ -281,6 +317,8 @@ def make_cases(set_name, texts, per_bucket, rnd, out):
                     continue
                 if chain.endswith("(quoted)"):
                     s = quote(s)
+                if chain in MAILS:
+                    s = mail_text(s)
                 made += 1
                 out.append([set_name, bucket, name, kind, b, s])
 

@@ -2,6 +2,7 @@
 
 #include "ApplyChain.h"
 #include "DecodeRanker.h"
+#include "MailConversion.h"
 
 #include <unistd.h>
 
@@ -179,6 +180,10 @@ void CAutoDecode::ConvertFile(int fd, const std::string& name, uint64_t size) {
         }
     }
     if (!bEnd) ReadAll(fd, name, input);
+    if (chosen.chain.transfer == Transfer::Mail && chosen.chain.nReversals == 0) {
+        WriteMailText(input, name, m_options, m_output); // as --decode=mail writes it
+        return;
+    }
     const std::optional<std::string> text = ApplyChain(chosen.chain, input, bLfLines);
     if (!text) throw ConvError(name + ": " + chosen.chain.Name() + " does not apply to the whole input");
     WriteText(*text, bLfLines, name);

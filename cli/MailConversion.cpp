@@ -113,7 +113,11 @@ private:
 void ConvertMail(int fd, const std::string& name, uint64_t size, const ConvOptions& options,
                  COutput& output) {
     const CWholeInput input(fd, name, size);
-    const std::string_view mail = input.Bytes();
+    WriteMailText(input.Bytes(), name, options, output);
+}
+
+void WriteMailText(std::string_view mail, const std::string& name, const ConvOptions& options,
+                   COutput& output) {
     const size_t lf = mail.find('\n');
     const MailLineEnds lineEnds = lf != std::string_view::npos && (lf == 0 || mail[lf - 1] != '\r')
                                       ? MailLineEnds::Lf

@@ -1,6 +1,7 @@
 #include "ApplyChain.h"
 
 #include "LineConverter.h"
+#include "MailDecoder.h"
 #include "RestoreLostEsc.h"
 #include "TextModel.h"
 
@@ -93,6 +94,12 @@ size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, st
         return 0;
     }
     if (transfer == Transfer::Base64) return DecodeBase64(bytes, out);
+    if (transfer == Transfer::Mail) {
+        CMailDecoder decoder([&out](std::string_view text) { out.append(text); },
+                             bLfLines ? MailLineEnds::Lf : MailLineEnds::CrLf);
+        decoder.Decode(bytes);
+        return 0;
+    }
     LineSteps steps;
     steps.decode = transfer == Transfer::Url ? LineDecoding::Url : LineDecoding::QuotedPrintable;
     steps.bJis = false;

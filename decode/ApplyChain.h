@@ -11,8 +11,9 @@
 
 // Undoes a transfer encoding: Quoted-printable and URL encoding line by line, with their joining
 // rules (with bLfLines a bare LF ends a line as CR LF would); Base64 over the whole text, line
-// breaks and spaces skipped. Returns how many bytes did not belong to the encoding (Base64 only;
-// they are skipped).
+// breaks and spaces skipped; a whole mail by the mail decoder (its UTF-8 text, with LF line ends
+// when bLfLines). Returns how many bytes did not belong to the encoding (Base64 only; they are
+// skipped).
 size_t UndoTransfer(Transfer transfer, std::string_view bytes, bool bLfLines, std::string& out);
 
 // Undoes one mojibake layer of text into out; false when the text does not come back as bytes of

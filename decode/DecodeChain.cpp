@@ -5,8 +5,11 @@
 
 namespace {
 
-constexpr std::array<std::pair<Transfer, std::string_view>, 3> kTransfers = {
-    {{Transfer::QuotedPrintable, "qp"}, {Transfer::Base64, "base64"}, {Transfer::Url, "url"}}};
+constexpr std::array<std::pair<Transfer, std::string_view>, 4> kTransfers = {
+    {{Transfer::QuotedPrintable, "qp"},
+     {Transfer::Base64, "base64"},
+     {Transfer::Url, "url"},
+     {Transfer::Mail, "mail"}}};
 constexpr std::array<std::pair<EscRepair, std::string_view>, 3> kRepairs = {
     {{EscRepair::Lost, "esc-lost"}, {EscRepair::QuestionMark, "esc-qmark"}, {EscRepair::Caret, "esc-caret"}}};
 constexpr std::array<CharsetKind, 8> kCharsets = {
@@ -37,8 +40,9 @@ std::string_view CharsetWords(CharsetKind charset) {
         return "ISO-8859-1";
     case CharsetKind::Windows1252:
         return "Windows-1252";
+    default: // no chain reads the others
+        return "";
     }
-    return "";
 }
 
 } // namespace
@@ -87,6 +91,7 @@ std::string CDecodeChain::Words() const {
     if (transfer == Transfer::QuotedPrintable) add("Quoted-printable");
     if (transfer == Transfer::Base64) add("Base64");
     if (transfer == Transfer::Url) add("URLエンコード");
+    if (transfer == Transfer::Mail) add("メール全体");
     if (repair == EscRepair::Lost) add("ESC復元");
     if (repair == EscRepair::QuestionMark) add("ESC復元(?)");
     if (repair == EscRepair::Caret) add("ESC復元(^[)");
@@ -151,11 +156,13 @@ std::optional<CDecodeChain> CDecodeChain::Parse(std::string_view name) {
     }
     if (!bCharset) return std::nullopt;
     if (chain.repair != EscRepair::None && chain.charset != CharsetKind::Iso2022Jp) return std::nullopt;
+    if (chain.transfer == Transfer::Mail && chain.charset != CharsetKind::Utf8) return std::nullopt;
     return chain;
 }
 
 const char* ChainVocabulary() {
-    return "  transfers: qp (Quoted-printable), base64, url (URL encoding)\n"
+    return "  transfers: qp (Quoted-printable), base64, url (URL encoding), mail (a whole mail: its\n"
+           "             header fields and text parts, always followed by utf-8)\n"
            "  repairs:   esc-lost, esc-qmark, esc-caret (JIS whose ESC bytes were lost, shown as \"?\" or\n"
            "             as \"^[\"; put back before reading the JIS)\n"
            "  charsets:  iso-2022-jp, cp932, euc-jp, utf-8, utf-16le, utf-16be\n"

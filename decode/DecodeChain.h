@@ -3,7 +3,7 @@
 // bytes as text, and up to two reversals undo mojibake: "X>Y" is text in X whose bytes were read as
 // Y, undone by writing the text in Y and reading the bytes as X.
 // Machine form: the step names joined by "+", e.g. "qp+iso-2022-jp", "base64+utf-8",
-// "utf-8+utf-8>cp932"; a reversal that could not bring back every byte ends in "~".
+// "utf-8+utf-8>cp932", "mail+utf-8"; a reversal that could not bring back every byte ends in "~".
 #pragma once
 
 #include "ChainCharsets.h"
@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
-enum class Transfer { None, QuotedPrintable, Base64, Url };
+// Mail: a whole mail, its header fields and text parts decoded by the mail decoder, which gives
+// UTF-8 text (so its charset step is always utf-8).
+enum class Transfer { None, QuotedPrintable, Base64, Url, Mail };
 
 // Lost ESC bytes of JIS text: gone, shown as "?", or shown as the two characters "^[".
 enum class EscRepair { None, Lost, QuestionMark, Caret };

@@ -1,6 +1,7 @@
 #include "DecodeRanker.h"
 
 #include "ApplyChain.h"
+#include "HeaderBlock.h"
 #include "RestoreLostEsc.h"
 #include "TextModel.h"
 
@@ -103,6 +104,20 @@ bool LooksBase64(std::string_view text) {
     return n >= 4 && padding <= 2 && (n + padding) % 4 != 1 && (padding == 0 || (n + padding) % 4 == 0);
 }
 
+// A mail: header fields from the first line up to a blank line, one of them a field that mails
+// have and other texts with colons do not.
+bool LooksLikeMail(std::string_view text) {
+    const CHeaderBlock header(text);
+    if (header.Fields().empty()) return false;
+    const std::string_view before = text.substr(0, static_cast<size_t>(header.Body().data() - text.data()));
+    if (!before.ends_with("\n\n") && !before.ends_with("\n\r\n")) return false;
+    for (const std::string_view name :
+         {"From", "To", "Subject", "Date", "Message-ID", "MIME-Version", "Content-Type",
+          "Content-Transfer-Encoding", "Received", "Return-Path"})
+        if (header.Find(name)) return true;
+    return false;
+}
+
 bool HasNonAscii(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -176,11 +191,13 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
     CCandidateSet set(all);
 
     for (const Transfer transfer :
-         {Transfer::None, Transfer::QuotedPrintable, Transfer::Base64, Transfer::Url}) {
+         {Transfer::None, Transfer::QuotedPrintable, Transfer::Base64, Transfer::Url, Transfer::Mail}) {
         double prior = 0;
         if (transfer != Transfer::None) {
             prior = kTransferPrior;
-            if (transfer == Transfer::Base64) {
+            if (transfer == Transfer::Mail) {
+                if (!LooksLikeMail(sample)) continue;
+            } else if (transfer == Transfer::Base64) {
                 if (!LooksBase64(sample)) continue;
             } else {
                 // Neither encoding leaves an ESC as it is, and URL encoding leaves no 8-bit byte.
@@ -207,6 +224,7 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
         for (const CharsetKind charset :
              {CharsetKind::Utf8, CharsetKind::Cp932, CharsetKind::EucJp, CharsetKind::Iso2022Jp,
               CharsetKind::Utf16Le, CharsetKind::Utf16Be}) {
+            if (transfer == Transfer::Mail && charset != CharsetKind::Utf8) continue; // its text is UTF-8
             double p = prior;
             switch (charset) {
             case CharsetKind::Cp932:
@@ -234,8 +252,9 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
             set.Add(chain, std::move(text), p);
         }
         // JIS whose ESC bytes were lost or shown as something else.
-        if (bytesOut.find("$B") != std::string::npos || bytesOut.find("$@") != std::string::npos ||
-            bytesOut.find("(I") != std::string::npos) {
+        if (transfer != Transfer::Mail &&
+            (bytesOut.find("$B") != std::string::npos || bytesOut.find("$@") != std::string::npos ||
+             bytesOut.find("(I") != std::string::npos)) {
             for (const EscRepair repair : {EscRepair::Lost, EscRepair::QuestionMark, EscRepair::Caret}) {
                 std::string restored;
                 if (RestoreLostEsc(bytesOut, repair, restored) == 0) continue;

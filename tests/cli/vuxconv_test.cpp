@@ -627,6 +627,17 @@ TEST_F(Vuxconv, WholeMails) {
     EXPECT_EQ(r.out, ReadFile(MailFixture("nested.eml")));
 }
 
+// --decode=auto knows a whole mail and writes it as --decode=mail does.
+TEST_F(Vuxconv, DecodeAutoKnowsAWholeMail) {
+    for (const char* name : {"alternative", "nested", "utf16", "html-only"}) {
+        const std::string mail = MailFixture(std::string(name) + ".eml");
+        const Result r = Run({"--decode=auto", "--explain", mail});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "vuxconv: " + mail + ": mail+utf-8\n");
+        EXPECT_EQ(r.out, ReadFile(MailFixture(std::string(name) + ".txt"))) << name;
+    }
+}
+
 // A character that code page 932 cannot hold stops --to=sjis with its line, and -o keeps the old file.
 TEST_F(Vuxconv, MailThatDoesNotFitShiftJis) {
     const std::string target = Path("out.txt");

@@ -46,6 +46,10 @@ const RankCase kMangled[] = {
      "\xC3\x82\xC2\xA1"
      "\xC3\x83\xC2\xA3\xC3\x82\xC2\x81\xC3\x82\xC2\xAF",
      "utf-8+utf-8>windows-1252+utf-8>windows-1252", "こんにちは"},
+    {"a whole mail: an encoded subject and a JIS body",
+     "Subject: =?ISO-2022-JP?B?GyRCJDMkcyRLJEEkTxsoQg==?=\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; "
+     "charset=ISO-2022-JP\r\n\r\n\x1b$B855$$G$9$+!)\x1b(B\r\n",
+     "mail+utf-8", "Subject: こんにちは\r\n\r\n元気ですか？\r\n"},
     {"bytes lost on the way stay marked", "譌･譛ｬ隱槭�ｮ繝｡繝ｼ繝ｫ縺悟ｱ翫″縺ｾ縺励◆", "utf-8+utf-8>cp932~",
      "日本語\xEF\xBF\xBDメールが届きました"},
 };
@@ -78,6 +82,8 @@ const RankCase kClean[] = {
     {"dollars and brackets that look like JIS escapes", "$Book (B) costs US$B 5 (I think)", "utf-8", nullptr},
     {"an equals sign and a percent sign", "x=41 is 50% of 82", "utf-8", nullptr},
     {"a word in the Base64 alphabet", "Internationalization", "utf-8", nullptr},
+    {"fields with colons that no mail has", "Note: moved to room 3\r\nTime: 10:30\r\n\r\nSee you.\r\n",
+     "utf-8", nullptr},
     {"empty", "", "utf-8", nullptr},
 };
 
