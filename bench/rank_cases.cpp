@@ -2,8 +2,9 @@
 // "ID<TAB>BYTES_HEX<TAB>EXPECTED_UTF8_HEX" from standard input and writes
 // "ID<TAB>RANK<TAB>UNDECIDED<TAB>CHAIN<TAB>NANOSECONDS<TAB>GAP", RANK being the place (1, 2, ...) of
 // the candidate whose text is the expected one, 0 when none is, and GAP the log-score by which the
-// first leads the second (what the undecided margin is compared with; empty with one candidate). With RANK_DEBUG set, every candidate
-// goes to standard error with its log-score (the start of its text; all of it with RANK_DEBUG=2).
+// first leads the second (what the undecided margin is compared with; empty with one candidate). With
+// RANK_DEBUG set, every candidate goes to standard error with its log-score (the start of its text; all of it
+// with RANK_DEBUG=2).
 #include "DecodeRanker.h"
 
 #include <chrono>
