@@ -4,6 +4,7 @@
 #include "VuxView.h"
 
 #include "MailDecoder.h"
+#include "VuxCommands.h"
 
 #include <string>
 

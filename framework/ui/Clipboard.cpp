@@ -176,10 +176,10 @@ BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes) {
 
 BOOL SetClipboardText(CClipboardBlock block, TextEncoding encoding) {
     if (!g_bOpen) return FALSE;
-    QByteArray& text = CClipboardAccess::Bytes(block);
-    const qsizetype nZero = text.indexOf('\0');
-    if (nZero >= 0) text.truncate(nZero); // in place: the block is not copied
-    const QByteArray& bytes = text;
+    QByteArray& held = CClipboardAccess::Bytes(block);
+    const qsizetype nZero = held.indexOf('\0');
+    if (nZero >= 0) held.truncate(nZero); // in place: the block is not copied
+    const QByteArray& bytes = held;
     if (bytes.size() > g_nTextLimit) return FALSE;
     std::unique_ptr<QMimeData> pData;
     try {

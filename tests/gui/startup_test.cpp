@@ -105,7 +105,7 @@ TEST(Startup, EmptyViewShowsWelcomeLinesInTurnCentred) {
     }
 }
 
-TEST(Startup, ToolBarFixedAtTopWithTenEntriesAndNoToolTips) {
+TEST(Startup, ToolBarFixedAtTopWithTenEntriesTippedByTheirPrompts) {
     CMainFrame* pFrame = StartApp();
     QToolBar* pBar = pFrame->m_wndToolBar.GetToolBar();
     ASSERT_NE(pBar, nullptr);
@@ -126,8 +126,11 @@ TEST(Startup, ToolBarFixedAtTopWithTenEntriesAndNoToolTips) {
         auto* pButton = qobject_cast<QToolButton*>(pBar->widgetForAction(actions[i]));
         ASSERT_NE(pButton, nullptr) << i;
         EXPECT_FALSE(pButton->icon().isNull()) << i;
-        EXPECT_TRUE(pButton->toolTip().isEmpty()) << i;
+        EXPECT_EQ(pButton->toolTip(), AfxLoadPrompt(expected[i])) << i;
+        EXPECT_FALSE(pButton->toolTip().isEmpty()) << i;
     }
+    auto* pNew = qobject_cast<QToolButton*>(pBar->widgetForAction(actions[0]));
+    EXPECT_EQ(pNew->toolTip(), QString::fromUtf8("新規にﾌｧｲﾙを作成"));
 }
 
 TEST(Startup, StatusBarIdleTextAndIndicators) {
