@@ -6,6 +6,7 @@
 //
 // FILE is Shift_JIS text, or JIS text (it has ESC bytes), which is converted line by line first.
 // Generate one with: python3 ../shared/bench/gen_corpus.py --size 8MiB --only jis --outdir DIR
+#include "byte_classes.h"
 #include "tolva.h"
 
 #include <benchmark/benchmark.h>
@@ -24,10 +25,6 @@ namespace {
 
 std::string g_text;             // the Shift_JIS corpus, one zero-terminated string
 constexpr size_t kPatterns = 5; // per length, from 10%, 30%, 50%, 70% and 90% into the corpus
-
-bool lead(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 bool load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,11 +57,11 @@ std::string pick_pattern(size_t m, double at) {
         const std::string window = g_text.substr(i, m);
         size_t walk = 0;
         while (walk < m)
-            walk += lead(static_cast<unsigned char>(window[walk])) ? 2 : 1;
-        if (lead(static_cast<unsigned char>(window[0])) && walk == m &&
+            walk += tolva::is_lead(static_cast<unsigned char>(window[walk])) ? 2 : 1;
+        if (tolva::is_lead(static_cast<unsigned char>(window[0])) && walk == m &&
             window.find_first_of("\r\n") == std::string::npos)
             return window;
-        i += lead(static_cast<unsigned char>(g_text[i])) ? 2 : 1;
+        i += tolva::is_lead(static_cast<unsigned char>(g_text[i])) ? 2 : 1;
         if (g_text[i - 1] == '\n' || g_text[i] == '\r') {
             // stay on character boundaries: restart after the line end
             const size_t nl = g_text.find('\n', i);

@@ -110,6 +110,17 @@ template <class List> void WalkFolder(const std::string& folder, List* pList, An
     if (known) chain.pop_back();
 }
 
+// Walks from pszStart with `walk`. A buffer that cannot be had ends the walk quietly; what was
+// appended stays.
+template <class List>
+void WalkQuietly(const char* pszStart, List* pList, void (*walk)(const std::string&, List*, Ancestors&)) {
+    try {
+        Ancestors chain;
+        walk(pszStart, pList, chain);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void CollectPatterns(const CString& strFolder, const CString& strPatterns, CExStringList* pList, bool bFlat) {
     // All tokens first: the listings dispatch events, and a handler may start a scan of its own.
     std::vector<char> copy(strPatterns.GetString(),
@@ -155,38 +166,20 @@ void CollectPatterns(const CString& strFolder, const CString& strPatterns, CExSt
 
 } // namespace
 
-// A buffer that cannot be had ends the walk quietly; what was appended stays.
-
 void AddPathFiles(const char* pszPath, CStringList* pList) {
-    try {
-        Ancestors chain;
-        WalkPath(pszPath, pList, chain);
-    } catch (const std::bad_alloc&) {
-    }
+    WalkQuietly(pszPath, pList, WalkPath<CStringList>);
 }
 
 void AddPathFiles(const char* pszPath, CExStringList* pList) {
-    try {
-        Ancestors chain;
-        WalkPath(pszPath, pList, chain);
-    } catch (const std::bad_alloc&) {
-    }
+    WalkQuietly(pszPath, pList, WalkPath<CExStringList>);
 }
 
 void AddFolderFiles(const char* pszFolder, CStringList* pList) {
-    try {
-        Ancestors chain;
-        WalkFolder(pszFolder, pList, chain);
-    } catch (const std::bad_alloc&) {
-    }
+    WalkQuietly(pszFolder, pList, WalkFolder<CStringList>);
 }
 
 void AddFolderFiles(const char* pszFolder, CExStringList* pList) {
-    try {
-        Ancestors chain;
-        WalkFolder(pszFolder, pList, chain);
-    } catch (const std::bad_alloc&) {
-    }
+    WalkQuietly(pszFolder, pList, WalkFolder<CExStringList>);
 }
 
 void AddPatternFiles(const CString& strFolder, const CString& strPatterns, CExStringList* pList) {

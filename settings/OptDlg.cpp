@@ -12,12 +12,6 @@
 
 namespace {
 
-COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key) {
-    COLORREF clr = key.Default();
-    setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
-    return clr;
-}
-
 // Why the profile cannot be written when what stands at its path is the reason: a folder, a FIFO
 // or device (never written over, and read as if missing, so the defaults are in use), or a file
 // where its folder should be. Empty when the path is not the reason.
@@ -94,9 +88,9 @@ BOOL COptDlg::OnInitDialog() {
     CenterWindow(CWnd::GetDesktopWindow());
 
     m_nData = VuxProfile::GetInt(VuxProfile::nData);
-    m_clrText = LoadColor(m_colorSetting, VuxProfile::TextCol);
-    m_clrQuote = LoadColor(m_colorSetting, VuxProfile::TextQuo);
-    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+    m_clrText = VuxProfile::LoadColor(VuxProfile::TextCol, m_colorSetting);
+    m_clrQuote = VuxProfile::LoadColor(VuxProfile::TextQuo, m_colorSetting);
+    m_clrBack = VuxProfile::LoadColor(VuxProfile::BkgCol, m_colorSetting);
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
     m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
     m_pasteDecoding = VuxProfile::GetPasteDecoding();

@@ -30,10 +30,15 @@ CString GetString(const CProfileStringKey& key) {
     return AfxGetApp()->GetProfileString(key.pszSection, key.pszEntry, key.pszDefault);
 }
 
-COLORREF LoadColor(const CProfileColorKey& key) {
+COLORREF LoadColor(const CProfileColorKey& key, CColorSetting& setting) {
     COLORREF clr = 0;
-    CColorSetting().Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
+    setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
     return clr;
+}
+
+COLORREF LoadColor(const CProfileColorKey& key) {
+    CColorSetting setting;
+    return LoadColor(key, setting);
 }
 
 BOOL SaveColor(const CProfileColorKey& key, COLORREF clr) {

@@ -7,6 +7,8 @@
 #include "CString.h"
 #include "WinTypes.h"
 
+class CColorSetting;
+
 // An integer or on/off switch, read with GetProfileInt.
 struct CProfileIntKey {
     const char* pszSection;
@@ -76,7 +78,9 @@ PasteDecoding GetPasteDecoding();
 // AfxGetApp()->GetProfileString with the key's default.
 CString GetString(const CProfileStringKey& key);
 
-// CColorSetting::Load with the key's default RGB bytes.
+// CColorSetting::Load with the key's default RGB bytes, through `setting` (the reader its caller
+// holds) or a reader of its own.
+COLORREF LoadColor(const CProfileColorKey& key, CColorSetting& setting);
 COLORREF LoadColor(const CProfileColorKey& key);
 // CColorSetting::Save; FALSE when the write failed.
 BOOL SaveColor(const CProfileColorKey& key, COLORREF clr);

@@ -3,6 +3,7 @@
 #include "VuxView.h"
 
 #include "ProfileKeys.h"
+#include "byte_classes.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,19 +19,8 @@ constexpr int kTopMargin = 1;
 constexpr int kDefaultCharWidth = 6;
 constexpr int kDefaultLineHeight = 12;
 
-// A lead byte of a two-byte Shift_JIS character.
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 int ClampToInt(long long n) {
     return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX));
-}
-
-COLORREF LoadColor(CColorSetting& setting, const CProfileColorKey& key) {
-    COLORREF clr = key.Default();
-    setting.Load(key.pszSection, key.pszEntry, &clr, key.nRed, key.nGreen, key.nBlue);
-    return clr;
 }
 
 } // namespace
@@ -99,7 +89,7 @@ int CVuxView::MeasureWidestLine(CExStringList& list, TextEncoding encoding) {
 void CVuxView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate(); // OnUpdate with the metrics not yet known
 
-    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+    m_clrBack = VuxProfile::LoadColor(VuxProfile::BkgCol, m_colorSetting);
     LoadDisplayFont();
 
     // A further window on a document that already holds lines gets its extent now, measured in its
@@ -212,9 +202,9 @@ POSITION CVuxView::FindLine(const CExStringList& list, int nIndex) {
 
 void CVuxView::OnDraw(CDC* pDC) {
     // Colours come from the profile at every paint, so a change shows in every open view.
-    m_clrText = LoadColor(m_colorSetting, VuxProfile::TextCol);
-    m_clrQuote = LoadColor(m_colorSetting, VuxProfile::TextQuo);
-    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+    m_clrText = VuxProfile::LoadColor(VuxProfile::TextCol, m_colorSetting);
+    m_clrQuote = VuxProfile::LoadColor(VuxProfile::TextQuo, m_colorSetting);
+    m_clrBack = VuxProfile::LoadColor(VuxProfile::BkgCol, m_colorSetting);
 
     pDC->SetBkColor(m_clrBack);
     if (m_font.IsCreated()) pDC->SelectObject(&m_font);
@@ -294,7 +284,7 @@ void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, c
                 ++nTo;
         } else {
             while (nTo < nLimit)
-                nTo += IsLeadByte(pBytes[nTo]) ? 2 : 1;
+                nTo += tolva::is_lead(pBytes[nTo]) ? 2 : 1;
         }
         nTo = std::min(nTo, nLength);
         const CSize size = pDC->GetTextExtent(pLine + nFrom, nTo - nFrom);
@@ -315,7 +305,7 @@ void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, c
 BOOL CVuxView::OnEraseBkgnd(CDC* pDC) {
     // Read here too: the erase runs before the draw, and a colour changed since the last paint
     // would otherwise show only in the text cells.
-    m_clrBack = LoadColor(m_colorSetting, VuxProfile::BkgCol);
+    m_clrBack = VuxProfile::LoadColor(VuxProfile::BkgCol, m_colorSetting);
     CRect rcClient;
     GetClientRect(&rcClient);
     CBrush brush(m_clrBack);

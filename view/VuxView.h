@@ -125,6 +125,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Said when the clipboard cannot be had, by the copy, the cut and the paste.
+    static constexpr char kCannotOpenClipboard[] = "クリップボードが開けません(;_;)";
+
     // Sets the extents from the shown list and the current metrics (6 and 12 while unknown).
     void RecalcExtent();
     // Loads the display font from the profile into m_logFont and, when a font can be made of it,

@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kCannotOpenClipboard[] = "クリップボードが開けません(;_;)";
 const char kNoWorkingMemory[] = "作業用領域が確保できません(;_;)";
 
 } // namespace

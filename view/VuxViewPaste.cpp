@@ -22,7 +22,6 @@
 namespace {
 
 const char kReplaceQuestion[] = "現在のデータが消えますがいいですね？";
-const char kCannotOpenClipboard[] = "クリップボードが開けません(;_;)";
 
 constexpr size_t kBlockBytes = 1 << 18; // as vuxconv's blocks: in cache while converted
 

@@ -3,6 +3,7 @@
 #include "JisTables.h"
 #include "Utf8.h"
 #include "Windows1252.h"
+#include "byte_classes.h"
 
 #include <iconv.h>
 
@@ -75,9 +76,6 @@ inline size_t CopyAscii(const unsigned char* p, size_t i, size_t n, CSink& s) no
 
 constexpr uint32_t kHalfWidthKatakana = 0xFF61; // JIS X 0201 0x21 (Shift_JIS 0xA1)
 
-inline bool IsCp932Lead(unsigned b) noexcept {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 inline bool IsEucByte(unsigned b) noexcept {
     return b >= 0xA1 && b <= 0xFE;
 }
@@ -234,7 +232,7 @@ size_t DecodeCp932(const unsigned char* p, size_t n, bool bFinal, CSink& s) {
         } else if (b >= 0xA1 && b <= 0xDF) {
             s.Put(kHalfWidthKatakana + (b - 0xA1));
             ++i;
-        } else if (!IsCp932Lead(b)) {
+        } else if (!tolva::is_lead(static_cast<unsigned char>(b))) {
             s.Bad(p, i++, 1);
         } else if (i + 1 >= n) {
             if (!bFinal) break;
