@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "PumpMessage.h"
 #include "UnicodeText.h"
+#include "X11Selection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,8 +12,6 @@
 #include <QStringList>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The block's bytes are the toolkit's byte array, which the clipboard's data takes without a copy.
 struct CClipboardBlock::Impl {
@@ -58,21 +58,6 @@ int64_t g_nTextLimit = INT_MAX - 2;
 // Slices of the Unicode conversion: small enough that windows keep painting between them.
 constexpr qsizetype kSliceBytes = 1 << 20;
 
-// On X11, TRUE when some other client owns the clipboard selection. The toolkit shows a clipboard
-// whose owner did not answer in time as an empty one; this tells the two apart.
-bool ForeignSelectionOwner() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return false;
-    xcb_connection_t* c = x11->connection();
-    static const char name[] = "CLIPBOARD";
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr), &std::free);
-    if (!atom || atom->atom == XCB_NONE) return false;
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
-    return owner && owner->owner != XCB_NONE;
-}
-
 // The offered format that carries code page 932 bytes, matched without regard to case.
 QString ShiftJisFormat(const QStringList& formats) {
     for (const QString& f : formats)
@@ -92,6 +77,71 @@ QByteArray TextFromUnicode(QString text, TextEncoding& encoding) {
     QByteArray out(qsizetype(bytes.size() + CountBareLf(bytes)), Qt::Uninitialized);
     CopyWithCrLf(bytes, out.data());
     return out;
+}
+
+// How long another program may take over each step of its answer, as the toolkit waits.
+constexpr int kOwnerTimeoutMs = 5000;
+
+// The bytes of a read, straight into the toolkit's byte array.
+class CByteArraySink : public CByteSink {
+public:
+    explicit CByteArraySink(QByteArray& bytes) : m_bytes(bytes) {}
+    void Reserve(size_t nBytes) override {
+        if (nBytes <= kMaxHint) m_bytes.reserve(qsizetype(nBytes));
+    }
+    void Append(const char* pBytes, size_t nLength) override { m_bytes.append(pBytes, qsizetype(nLength)); }
+
+private:
+    static constexpr size_t kMaxHint = size_t(1) << 30; // a size announced beyond it is not believed
+    QByteArray& m_bytes;
+};
+
+// On X11, another program's text, read over a connection of our own: the toolkit's reader shows
+// an owner that fails on the way (refuses, ends, stops half-way through a large text) as an empty
+// clipboard, which a paste would take.
+bool OtherX11ProgramOwnsClipboard() {
+    // The offscreen platform may answer for X11 too, without a connection of its own.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && !QGuiApplication::clipboard()->ownsClipboard();
+}
+
+ClipboardRead ReadFromX11Owner(QByteArray& bytes, TextEncoding& encoding) {
+    CX11ClipboardReader reader(kOwnerTimeoutMs);
+    std::vector<std::string> names;
+    switch (reader.Targets(names)) {
+    case X11SelectionRead::NoOwner:
+        return ClipboardRead::NoText;
+    case X11SelectionRead::Unavailable:
+        return ClipboardRead::Unavailable;
+    case X11SelectionRead::Done:
+        break;
+    }
+    QStringList formats;
+    for (const std::string& name : names)
+        formats.append(QString::fromStdString(name));
+    const QString sjis = ShiftJisFormat(formats);
+    if (!sjis.isEmpty()) {
+        CByteArraySink sink(bytes);
+        encoding = TextEncoding::Cp932;
+        return reader.Fetch(sjis.toStdString(), sink) == X11SelectionRead::Done ? ClipboardRead::Text
+                                                                                : ClipboardRead::Unavailable;
+    }
+    // Unicode text; an owner that does not list its targets is asked for each in turn.
+    const bool bListed = !names.empty();
+    static const char* const kUnicodeTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"};
+    for (const char* pszTarget : kUnicodeTargets) {
+        if (bListed && !formats.contains(QLatin1String(pszTarget))) continue;
+        QByteArray raw;
+        CByteArraySink sink(raw);
+        if (reader.Fetch(pszTarget, sink) != X11SelectionRead::Done) {
+            if (bListed) return ClipboardRead::Unavailable; // offered, then not delivered
+            continue;
+        }
+        const bool bLatin1 = std::strcmp(pszTarget, "STRING") == 0;
+        bytes = TextFromUnicode(bLatin1 ? QString::fromLatin1(raw) : QString::fromUtf8(raw), encoding);
+        return ClipboardRead::Text;
+    }
+    return bListed ? ClipboardRead::NoText : ClipboardRead::Unavailable;
 }
 
 // CF_TEXT bytes as the desktop's Unicode text: decoded by their encoding, CR LF made LF. Sliced
@@ -146,11 +196,10 @@ BOOL EmptyClipboard() {
 ClipboardRead GetClipboardBytes(CClipboardBlock& block, TextEncoding& encoding) {
     QByteArray& bytes = CClipboardAccess::Bytes(block);
     if (!g_bOpen) return ClipboardRead::Unavailable;
+    if (OtherX11ProgramOwnsClipboard()) return ReadFromX11Owner(bytes, encoding);
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    // Asked once: on X11 each question to an owner that does not answer costs the toolkit's wait.
     const QStringList formats = pData ? pData->formats() : QStringList();
-    if (formats.isEmpty())
-        return ForeignSelectionOwner() ? ClipboardRead::Unavailable : ClipboardRead::NoText;
+    if (formats.isEmpty()) return ClipboardRead::NoText;
 
     const QString sjis = ShiftJisFormat(formats);
     if (!sjis.isEmpty()) {

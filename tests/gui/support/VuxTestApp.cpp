@@ -159,6 +159,12 @@ bool Send(UINT nID) {
     return g_pFrame->SendCommand(nID) != FALSE;
 }
 
+QStringList SendPressingOk(UINT nID) {
+    ModalWatcher watcher([](QWidget* pModal) { PressMessageBoxButton(pModal, QMessageBox::Ok); });
+    EXPECT_TRUE(Send(nID));
+    return watcher.Texts();
+}
+
 QImage Render(CVuxView* pView) {
     QWidget* pViewport = pView->GetScrollArea()->viewport();
     return pViewport->grab().toImage().convertToFormat(QImage::Format_RGB32);

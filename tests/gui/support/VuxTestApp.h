@@ -95,6 +95,9 @@ private:
 
 // Presses the button of a message box with this standard-button role (QMessageBox::No, …).
 void PressMessageBoxButton(QWidget* pModal, int nStandardButton);
+// Runs a command as the menu would, pressing OK in every message box on the way; the boxes'
+// texts, in order.
+QStringList SendPressingOk(UINT nID);
 
 // The start of most GUI tests: the program running with an empty profile and no document window.
 // Every document window is closed and the profile emptied again after the test.

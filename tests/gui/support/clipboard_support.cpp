@@ -2,6 +2,8 @@
 
 #include "Clipboard.h"
 #include "ExStringList.h"
+#include "VuxDoc.h"
+#include "VuxView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -51,6 +53,19 @@ std::vector<std::string> Lines(const CExStringList& list) {
     for (POSITION pos = list.GetHeadPosition(); pos;)
         lines.emplace_back(list.GetNext(pos).View());
     return lines;
+}
+
+DocumentState StateOf(CVuxDoc* pDoc, CVuxView* pView) {
+    DocumentState state;
+    state.original = Lines(pDoc->m_list[0]);
+    state.converted = Lines(pDoc->m_list[1]);
+    for (int i = 0; i < 2; ++i) {
+        state.encoding[i] = int(pDoc->m_encoding[i]);
+        state.steps[i].assign(pDoc->m_steps[i].begin(), pDoc->m_steps[i].end());
+    }
+    state.nDisplay = pView->m_nDisplay;
+    state.bModified = pDoc->IsModified();
+    return state;
 }
 
 } // namespace VuxTest

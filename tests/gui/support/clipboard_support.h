@@ -1,5 +1,6 @@
 // Helpers for the clipboard tests: putting text on the platform's real clipboard and reading it
-// back in both of its forms, and reading a list's lines as bytes.
+// back in both of its forms, reading a list's lines as bytes, and what a failed command must
+// leave of a document.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,8 @@
 #include <vector>
 
 class CExStringList;
+class CVuxDoc;
+class CVuxView;
 
 namespace VuxTest {
 
@@ -28,5 +31,17 @@ QString UnicodeOnClipboard();
 
 // The lines of a list, in order, as bytes.
 std::vector<std::string> Lines(const CExStringList& list);
+
+// Everything a command that fails must leave as it was: both lists byte for byte with their
+// encodings and steps, the view's choice of list and the document's modified flag.
+struct DocumentState {
+    std::vector<std::string> original, converted;
+    int encoding[2] = {};
+    std::vector<unsigned> steps[2];
+    int nDisplay = 0;
+    int bModified = 0;
+    bool operator==(const DocumentState&) const = default;
+};
+DocumentState StateOf(CVuxDoc* pDoc, CVuxView* pView);
 
 } // namespace VuxTest
