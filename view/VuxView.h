@@ -15,6 +15,7 @@
 #include "StringList.h"
 #include "VuxDoc.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -145,14 +146,29 @@ private:
     // Paste, copy and cut, conversions (their files).
     // Puts the shown list on the clipboard; FALSE, after telling the user, when it could not.
     BOOL CopyShownList();
-    // Rewrites every converted line with pfnLine: the new lines are collected first, then swapped
-    // in, so the walk never sees a list that is changing.
-    void RewriteConverted(void (*pfnLine)(std::string& line));
-    // Builds the converted list anew from the original: lines joined by the joiner's rule, each
-    // logical line decoded by pfnDecode, then converted from JIS when "bReConv" is on.
+    // A list made whole apart from the document, with what the document records of it. Commands
+    // that replace lists make them so, and the document's lists change only once all are made.
+    struct CNewList {
+        CExStringList lines;
+        TextEncoding encoding = TextEncoding::Cp932;
+        std::vector<UINT> steps;
+    };
+    // Runs the part of a command that makes its new lists, touching nothing of the document. Null
+    // when it completed; when it threw (memory ran out, or anything else), the message that tells
+    // the user the document is as it was.
+    static const char* BuildAside(const std::function<void()>& build) noexcept;
+    // Puts made in the place of the document's list nList; the old list's lines go with made.
+    void PutList(int nList, CNewList& made) noexcept;
+    // Rewrites every converted line with pfnLine into a new list, recorded as step nStep, and
+    // puts it in place once complete. FALSE, after telling the user, when it could not: the
+    // document is then as it was.
+    BOOL RewriteConverted(void (*pfnLine)(std::string& line), UINT nStep);
+    // Makes the converted list anew from the original: lines joined by the joiner's rule, each
+    // logical line decoded by pfnDecode, then converted from JIS when "bReConv" is on. Made
+    // apart and put in place, as above.
     void ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept);
-    // Makes the converted list the readable text of mail, a whole mail's bytes (VuxViewMail.cpp).
-    void SetConvertedFromMail(std::string_view mail);
+    // Makes the readable text of mail, a whole mail's bytes, into made (VuxViewMail.cpp).
+    static void MakeMailList(std::string_view mail, CNewList& made);
     // Decodes a zero-terminated logical line in place, converts it from JIS when bJis, and adds it
     // to the lines.
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,

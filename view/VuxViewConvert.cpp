@@ -11,8 +11,13 @@
 #include "tolva.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
+
+// A command that replaces lists builds them aside; when that fails the document keeps all it had.
+const char kNoRoomDocumentKept[] = "作業用領域が確保できません(;_;)\nデータは元のままです";
+const char kFailedDocumentKept[] = "処理を続けられません(;_;)\nデータは元のままです";
 
 // The library's converters work on a zero-terminated string in place and only ever shorten it.
 template <char* (*Convert)(char*)> void ConvertLine(std::string& line) {
@@ -29,62 +34,100 @@ void CVuxView::AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept
     lines.Add(line);
 }
 
-void CVuxView::RewriteConverted(void (*pfnLine)(std::string& line)) {
-    CExStringList& converted = GetDocument()->m_list[1];
-    // Collected in a batch: the new lines share a few large blocks instead of a heap block each.
-    CExStringBatch rewritten;
-    std::string buffer; // grows to the longest line: no line is cut
-    for (POSITION pos = converted.GetHeadPosition(); pos;) {
-        buffer.assign(converted.GetNext(pos).View());
-        pfnLine(buffer);
-        rewritten.Add(buffer);
+const char* CVuxView::BuildAside(const std::function<void()>& build) noexcept {
+    try {
+        build();
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return kNoRoomDocumentKept;
+    } catch (...) {
+        return kFailedDocumentKept;
     }
-    converted.RemoveAll();
-    converted.AddTail(rewritten);
+}
+
+void CVuxView::PutList(int nList, CNewList& made) noexcept {
+    CVuxDoc* pDoc = GetDocument();
+    pDoc->m_list[nList].Swap(made.lines);
+    pDoc->m_encoding[nList] = made.encoding;
+    pDoc->m_steps[nList].swap(made.steps);
+}
+
+BOOL CVuxView::RewriteConverted(void (*pfnLine)(std::string& line), UINT nStep) {
+    const CVuxDoc* pDoc = GetDocument();
+    const CExStringList& converted = pDoc->m_list[1];
+    CNewList made;
+    const char* pszFailure = BuildAside([&] {
+        // Collected in a batch: the new lines share a few large blocks instead of a heap block each.
+        CExStringBatch lines;
+        std::string buffer; // grows to the longest line: no line is cut
+        for (POSITION pos = converted.GetHeadPosition(); pos;) {
+            buffer.assign(converted.GetNext(pos).View());
+            pfnLine(buffer);
+            lines.Add(buffer);
+        }
+        made.lines.AddTail(lines);
+        made.encoding = pDoc->m_encoding[1];
+        made.steps = pDoc->m_steps[1];
+        made.steps.push_back(nStep);
+    });
+    if (pszFailure) {
+        MessageBox(pszFailure);
+        return FALSE;
+    }
+    PutList(1, made);
+    return TRUE;
 }
 
 void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept) {
     CVuxDoc* pDoc = GetDocument();
-    m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
-    CExStringList& converted = pDoc->m_list[1];
-    converted.RemoveAll();
-    pDoc->m_steps[1] = {pfnDecode == DecodeURL ? IDS_STEP_URL : IDS_STEP_QP};
-    if (m_bReConv) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
-    pDoc->m_encoding[1] = pDoc->m_encoding[0]; // decoded UTF-8 stays UTF-8
-    CExStringBatch lines;
-    const CExStringList& original = pDoc->m_list[0];
-    auto add = [&](std::span<char> logical) { AddDecodedLine(logical.data(), pfnDecode, m_bReConv, lines); };
-    for (POSITION pos = original.GetHeadPosition(); pos;)
-        joiner.Feed(original.GetNext(pos).View(), add);
-    // Held text at the end of the original list is decoded as a last line, not dropped.
-    joiner.Finish(add);
-    converted.AddTail(lines);
-    pDoc->UpdateAllViews(nullptr);
+    const BOOL bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
+    CNewList made;
+    const char* pszFailure = BuildAside([&] {
+        CExStringBatch lines;
+        const CExStringList& original = pDoc->m_list[0];
+        auto add = [&](std::span<char> logical) {
+            AddDecodedLine(logical.data(), pfnDecode, bReConv, lines);
+        };
+        for (POSITION pos = original.GetHeadPosition(); pos;)
+            joiner.Feed(original.GetNext(pos).View(), add);
+        // Held text at the end of the original list is decoded as a last line, not dropped.
+        joiner.Finish(add);
+        made.lines.AddTail(lines);
+        made.encoding = pDoc->m_encoding[0]; // decoded UTF-8 stays UTF-8
+        made.steps = {pfnDecode == DecodeURL ? IDS_STEP_URL : IDS_STEP_QP};
+        if (bReConv) made.steps.push_back(IDS_STEP_JIS2SJIS);
+    });
+    if (pszFailure) {
+        MessageBox(pszFailure);
+        return;
+    }
+    PutList(1, made);
+    m_bReConv = bReConv;
+    // Marked first: should the views' update run out of memory, the new lines are not lost
+    // unsaved.
     pDoc->SetModifiedFlag();
+    pDoc->UpdateAllViews(nullptr);
 }
 
 void CVuxView::OnJisToSjis() {
-    RewriteConverted(ConvertLine<jis2sjis>);
-    GetDocument()->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
+    if (!RewriteConverted(ConvertLine<jis2sjis>, IDS_STEP_JIS2SJIS)) return;
     m_nDisplay = 1;
-    GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();
+    GetDocument()->UpdateAllViews(nullptr);
 }
 
 // Unlike the JIS conversion, this one leaves the view's choice of list alone.
 void CVuxView::OnEucToSjis() {
-    RewriteConverted(ConvertLine<euc2sjis>);
-    GetDocument()->m_steps[1].push_back(IDS_STEP_EUC2SJIS);
-    GetDocument()->UpdateAllViews(nullptr);
+    if (!RewriteConverted(ConvertLine<euc2sjis>, IDS_STEP_EUC2SJIS)) return;
     GetDocument()->SetModifiedFlag();
+    GetDocument()->UpdateAllViews(nullptr);
 }
 
 void CVuxView::OnRestoreEsc() {
-    RewriteConverted(RestoreEscLine);
-    GetDocument()->m_steps[1].push_back(IDS_STEP_RESTORE_ESC);
+    if (!RewriteConverted(RestoreEscLine, IDS_STEP_RESTORE_ESC)) return;
     m_nDisplay = 1;
-    GetDocument()->UpdateAllViews(nullptr);
     GetDocument()->SetModifiedFlag();
+    GetDocument()->UpdateAllViews(nullptr);
 }
 
 void CVuxView::OnReDecodeQP() {

@@ -8,31 +8,34 @@
 
 #include <string>
 
-void CVuxView::SetConvertedFromMail(std::string_view mail) {
-    // The new list is made whole apart and swapped in: a failure on the way (memory) leaves the
-    // converted list as it was.
+void CVuxView::MakeMailList(std::string_view mail, CNewList& made) {
     const CMailListText text = DecodeMailForList(mail);
     CExStringBatch lines;
     lines.AddLines(text.bytes);
-    CExStringList fresh;
-    fresh.AddTail(lines);
-    CVuxDoc* pDoc = GetDocument();
-    pDoc->m_list[1].Swap(fresh);
-    pDoc->m_encoding[1] = text.bUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
-    pDoc->m_steps[1] = {IDS_STEP_MAIL};
+    made.lines.AddTail(lines);
+    made.encoding = text.bUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    made.steps = {IDS_STEP_MAIL};
 }
 
 void CVuxView::OnDecodeMail() {
     CVuxDoc* pDoc = GetDocument();
-    const CExStringList& original = pDoc->m_list[0];
-    std::string mail;
-    mail.reserve(static_cast<size_t>(original.GetTotalLength()));
-    for (POSITION pos = original.GetHeadPosition(); pos;)
-        mail.append(original.GetNext(pos).View());
-    SetConvertedFromMail(mail);
+    CNewList made;
+    const char* pszFailure = BuildAside([&] {
+        const CExStringList& original = pDoc->m_list[0];
+        std::string mail;
+        mail.reserve(static_cast<size_t>(original.GetTotalLength()));
+        for (POSITION pos = original.GetHeadPosition(); pos;)
+            mail.append(original.GetNext(pos).View());
+        MakeMailList(mail, made);
+    });
+    if (pszFailure) {
+        MessageBox(pszFailure);
+        return;
+    }
+    PutList(1, made);
     m_nDisplay = 1;
-    pDoc->UpdateAllViews(nullptr);
     pDoc->SetModifiedFlag();
+    pDoc->UpdateAllViews(nullptr);
 }
 
 void CVuxView::OnUpdateDecodeMail(CCmdUI* pCmdUI) {

@@ -78,42 +78,11 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
         [&block](std::string_view raw) { block.original.Add(raw); });
 }
 
-} // namespace
-
-void CVuxView::OnEditPaste() {
-    CVuxDoc* pDoc = GetDocument();
-    if (pDoc->m_list[0].GetCount() != 0 && AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL) return;
-
-    // The text is taken before anything of the document goes: a clipboard that cannot be had
-    // leaves the document, its display choice and its modified flag as they were.
-    CClipboardScope clipboard;
-    CClipboardBlock text; // up to its first zero byte, which the blocks' conversion looks for
-    TextEncoding encoding = TextEncoding::Cp932;
-    if (!clipboard.Open(this) || GetClipboardBytes(text, encoding) == ClipboardRead::Unavailable) {
-        clipboard.Close();
-        MessageBox(kCannotOpenClipboard);
-        return;
-    }
-
-    CExStringList& original = pDoc->m_list[0];
-    CExStringList& converted = pDoc->m_list[1];
-    original.RemoveAll();
-    converted.RemoveAll();
-    // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
-    pDoc->m_encoding[0] = pDoc->m_encoding[1] = encoding;
-    m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
-    const bool bWholeMail = VuxProfile::GetPasteDecoding() == PasteDecoding::WholeMail;
-    pDoc->m_steps[0] = {IDS_STEP_PASTE};
-    if (bWholeMail)
-        pDoc->m_steps[1] = {IDS_STEP_MAIL};
-    else {
-        pDoc->m_steps[1] = {IDS_STEP_QP};
-        if (m_bPaste) pDoc->m_steps[1].push_back(IDS_STEP_JIS2SJIS);
-    }
-
-    LineSteps steps;
-    steps.decode = bWholeMail ? LineDecoding::None : LineDecoding::QuotedPrintable;
-    steps.bJis = !bWholeMail && m_bPaste != 0;
+// Converts the clipboard's text into the lines of both lists, lists of their own: the original
+// list gets every raw line; the converted list the decoded lines, or nothing for bWholeMail.
+// Returns the length of the text, which ends at its first zero byte.
+size_t ConvertText(const CClipboardBlock& text, const LineSteps& steps, bool bWholeMail,
+                   CExStringList& original, CExStringList& converted) {
     std::vector<std::unique_ptr<CPasteWorker>> workers; // outlives the pipeline's threads
     // This thread converts too while it waits for the next block in order.
     CBlockPipeline pipeline(
@@ -145,14 +114,61 @@ void CVuxView::OnEditPaste() {
         nTextEnd += block.text.size();
         if (block.bEndsText) break; // what follows the zero byte is not text
     }
+    return nTextEnd;
+}
+
+} // namespace
+
+void CVuxView::OnEditPaste() {
+    CVuxDoc* pDoc = GetDocument();
+    if (pDoc->m_list[0].GetCount() != 0 && AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL) return;
+
+    // The text is taken before anything of the document goes: a clipboard that cannot be had
+    // leaves the document, its display choice and its modified flag as they were.
+    CClipboardScope clipboard;
+    CClipboardBlock text; // up to its first zero byte, which the blocks' conversion looks for
+    TextEncoding encoding = TextEncoding::Cp932;
+    if (!clipboard.Open(this) || GetClipboardBytes(text, encoding) == ClipboardRead::Unavailable) {
+        clipboard.Close();
+        MessageBox(kCannotOpenClipboard);
+        return;
+    }
+
+    // Both lists are made whole apart and swapped in together: a failure on the way (memory, or
+    // anything else) leaves the document as it was.
+    const BOOL bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
+    const bool bWholeMail = VuxProfile::GetPasteDecoding() == PasteDecoding::WholeMail;
+    CNewList made[2];
+    const char* pszFailure = BuildAside([&] {
+        LineSteps steps;
+        steps.decode = bWholeMail ? LineDecoding::None : LineDecoding::QuotedPrintable;
+        steps.bJis = !bWholeMail && bPaste != 0;
+        const size_t nTextEnd = ConvertText(text, steps, bWholeMail, made[0].lines, made[1].lines);
+        // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
+        made[0].encoding = made[1].encoding = encoding;
+        made[0].steps = {IDS_STEP_PASTE};
+        if (bWholeMail) {
+            MakeMailList(std::string_view(text.Data(), nTextEnd), made[1]);
+        } else {
+            made[1].steps = {IDS_STEP_QP};
+            if (bPaste) made[1].steps.push_back(IDS_STEP_JIS2SJIS);
+        }
+    });
     clipboard.Close();
-    if (bWholeMail) SetConvertedFromMail(std::string_view(pText, nTextEnd));
+    if (pszFailure) {
+        MessageBox(pszFailure);
+        return;
+    }
+    PutList(0, made[0]);
+    PutList(1, made[1]);
+    m_bPaste = bPaste;
 
     // Only 0 and 1 name a list; any other stored value shows the original list.
     const int nData = VuxProfile::GetInt(VuxProfile::nData);
     m_nDisplay = nData == 1 ? 1 : 0;
-    pDoc->UpdateAllViews(nullptr);
+    // Marked first: should the views' update run out of memory, the new lines are not lost unsaved.
     pDoc->SetModifiedFlag();
+    pDoc->UpdateAllViews(nullptr);
 }
 
 // Paste is always possible while a view is active, with an empty clipboard too.
