@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vuxconv beside nkf, iconv and qprint on the same corpora, in one run: MB/s (the best of RUNS timed
+# vuxconv beside nkf, iconv, uconv and qprint on the same corpora, in one run: MB/s (the best of RUNS timed
 # runs, input in the page cache, output to /dev/null), each peer's speed as a ratio to vuxconv, and
 # instructions per input byte counted by callgrind (repeatable on a busy machine). vuxconv converts
 # on worker threads; one row holds it to a single core (taskset) to show what one core does. Ends
@@ -12,6 +12,8 @@
 #   GEN_CORPUS   the corpus generator (default: ../shared/bench/gen_corpus.py from the source root)
 #   RUNS         timed runs per command (default 5)
 #   INSTR_SIZE   corpus size for the peers' callgrind counts (default 4MiB; nkf under callgrind is slow)
+#   BASELINE     another vuxconv (an earlier build) to count beside this one on the mail: its rows
+#                and a target that this one costs at most 10% more instructions per byte
 set -euo pipefail
 export LC_ALL=C
 
@@ -26,7 +28,7 @@ vuxconv=$build/cli/vuxconv
 
 [ -x "$vuxconv" ] || { echo "no vuxconv in $build/cli: build it first" >&2; exit 1; }
 [ -f "$gen" ] || { echo "no corpus generator at $gen (set GEN_CORPUS)" >&2; exit 1; }
-for tool in nkf iconv qprint valgrind python3; do
+for tool in nkf iconv uconv qprint valgrind python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/setup-debian.sh --test installs it" >&2; exit 1; }
 done
 
@@ -46,6 +48,8 @@ small=$(corpus "$instr_size")
 
 # The commands, "{}" standing for the input file.
 V="$vuxconv"
+B=${BASELINE:-}
+[ -z "$B" ] || [ -x "$B" ] || { echo "BASELINE=$B is no program" >&2; exit 1; }
 declare -A input expected
 cases=(qp-sjis qp-utf8 jis euc url)
 input[qp-sjis]=mail_qp_jis; expected[qp-sjis]=mail_qp_jis.expected.sjis
@@ -61,12 +65,17 @@ declare -A title=(
   [url]="URL-encoded Shift_JIS"
 )
 declare -A commands=(
-  [qp-sjis]="$V --to=sjis {}|taskset -c 0 $V --to=sjis {}|nkf -mQ -s {}|qprint -d {} \| iconv -f ISO-2022-JP -t CP932|cat {}"
-  [qp-utf8]="$V {}|nkf -mQ -w {}|qprint -d {} \| iconv -f ISO-2022-JP -t UTF-8"
+  [qp-sjis]="$V --to=sjis {}|taskset -c 0 $V --to=sjis {}|nkf -mQ -s {}|qprint -d {} \| iconv -f ISO-2022-JP -t CP932|qprint -d {} \| uconv -f ISO-2022-JP -t windows-31j|cat {}"
+  [qp-utf8]="$V {}|nkf -mQ -w {}|qprint -d {} \| iconv -f ISO-2022-JP -t UTF-8|qprint -d {} \| uconv -f ISO-2022-JP -t UTF-8"
   [jis]="$V --decode=none --to=sjis {}|nkf -J -s {}|iconv -f ISO-2022-JP -t CP932 {}"
   [euc]="$V --decode=none --no-jis --euc --to=sjis {}|nkf -E -s {}|iconv -f EUC-JP -t CP932 {}"
   [url]="$V --decode=url --no-jis --to=sjis {}|nkf --url-input -s {}"
 )
+
+if [ -n "$B" ]; then
+  commands[qp-sjis]="${commands[qp-sjis]}|$B --to=sjis {}"
+  commands[qp-utf8]="${commands[qp-utf8]}|$B {}"
+fi
 
 cmdline() { # COMMAND FILE -> the shell command
   local c=${1//\{\}/$2}
@@ -74,6 +83,7 @@ cmdline() { # COMMAND FILE -> the shell command
 }
 label() { # COMMAND -> how the table names it
   local c=${1//\\|/|}
+  [ -z "$B" ] || c=${c//$B/baseline}
   c=${c//$V/vuxconv}
   echo "${c// \{\}/}"
 }
@@ -140,6 +150,9 @@ for c in "${cases[@]}"; do
       cat* | taskset*) ifile= ;;          # the I/O ceiling; vuxconv held to one core
       *) ifile=$small/${input[$c]}.txt ;;
     esac
+    case $raw in
+      "${B:-no baseline}"*) ifile=$file ;; # as vuxconv
+    esac
     if [ -n "$ifile" ]; then
       n=$(instructions "$(cmdline "$raw" "$ifile")")
       per=$(awk -v n="$n" -v b="$(stat -c %s "$ifile")" 'BEGIN { printf "%.1f", n / b }')
@@ -161,11 +174,23 @@ check() { # DESCRIPTION CONDITION-AWK-EXPRESSION
 status=0
 qs=${ipb[qp-sjis:vuxconv --to=sjis]}
 qu=${ipb[qp-utf8:vuxconv]}
-fastest=$(awk -v a="${mbs[qp-sjis:nkf -mQ -s]}" -v b="${mbs[qp-sjis:qprint -d | iconv -f ISO-2022-JP -t CP932]}" \
-  'BEGIN { print (a > b ? a : b) }')
+fastest=0
+fastest_name=
+for peer in "nkf -mQ -s" "qprint -d | iconv -f ISO-2022-JP -t CP932" "qprint -d | uconv -f ISO-2022-JP -t windows-31j"; do
+  if awk -v a="${mbs[qp-sjis:$peer]}" -v b="$fastest" 'BEGIN { exit !(a > b) }'; then
+    fastest=${mbs[qp-sjis:$peer]}
+    fastest_name=$peer
+  fi
+done
 echo "## Targets"
 check "vuxconv --to=sjis, QP JIS mail: $qs instructions per byte <= 16" "$qs <= 16"
-check "vuxconv --to=sjis, QP JIS mail: ${mbs[qp-sjis:vuxconv --to=sjis]} MB/s >= 8 x $fastest MB/s (the fastest peer)" \
+if [ -n "$B" ]; then
+  bs=${ipb[qp-sjis:baseline --to=sjis]}
+  bu=${ipb[qp-utf8:baseline]}
+  check "vuxconv --to=sjis, QP JIS mail: $qs instructions per byte <= 1.10 x $bs (the baseline)" "$qs <= 1.10 * $bs"
+  check "vuxconv --to=utf-8, QP JIS mail: $qu instructions per byte <= 1.10 x $bu (the baseline)" "$qu <= 1.10 * $bu"
+fi
+check "vuxconv --to=sjis, QP JIS mail: ${mbs[qp-sjis:vuxconv --to=sjis]} MB/s >= 8 x $fastest MB/s (the fastest peer, $fastest_name)" \
   "${mbs[qp-sjis:vuxconv --to=sjis]} >= 8 * $fastest"
 check "vuxconv --decode=none --jis: ${ipb[jis:vuxconv --decode=none --to=sjis]} instructions per byte <= 12" \
   "${ipb[jis:vuxconv --decode=none --to=sjis]} <= 12"

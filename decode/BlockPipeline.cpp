@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr unsigned kMaxWorkers = 4;
-
 std::thread StartThread(std::function<void()> run) {
     return std::thread(std::move(run));
 }
@@ -18,11 +16,6 @@ std::atomic<CBlockPipeline::ThreadStarter> g_pfnStartThread{StartThread};
 
 CBlockPipeline::ThreadStarter CBlockPipeline::SetThreadStarter(ThreadStarter pfnStart) noexcept {
     return g_pfnStartThread.exchange(pfnStart ? pfnStart : StartThread);
-}
-
-unsigned CBlockPipeline::DefaultWorkers() noexcept {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > kMaxWorkers ? kMaxWorkers : cores > 1 ? cores : 0;
 }
 
 unsigned CBlockPipeline::WorkersBesideCaller() noexcept {

@@ -1,7 +1,7 @@
 // Blocks of work done on worker threads and handed back in the order they came: the caller's
 // thread cuts its input into blocks (runs of whole logical lines, so each converts on its own)
-// and submits them, worker threads convert them (by default one per core, at most four), and the
-// caller takes the results in order.
+// and submits them, worker threads convert them (by default one per core beside the caller's), and
+// the caller takes the results in order.
 // An input that is one block is done on the caller's thread without starting a thread. A thread
 // that cannot start is no failure: the blocks go to the threads that did start, or are done on
 // the caller's thread when none did. vuxconv streams files through it; the paste converts the
@@ -42,17 +42,15 @@ public:
 
     // With bCallerHelps, a caller waiting in Take converts waiting blocks itself meanwhile (for a
     // caller with nothing else to do while it waits).
-    explicit CBlockPipeline(WorkFunction work, unsigned nWorkers = DefaultWorkers(),
+    explicit CBlockPipeline(WorkFunction work, unsigned nWorkers = WorkersBesideCaller(),
                             bool bCallerHelps = false);
     // Drops the blocks still waiting, waits for those being converted and ends the threads.
     ~CBlockPipeline();
     CBlockPipeline(const CBlockPipeline&) = delete;
     CBlockPipeline& operator=(const CBlockPipeline&) = delete;
 
-    // The machine's cores, at most four; none on a single core (the caller's thread does it all).
-    static unsigned DefaultWorkers() noexcept;
-    // One fewer than the machine's cores (at most sixteen): with a helping caller every core
-    // converts.
+    // One fewer than the machine's cores (at most sixteen), none on a single core: the caller's
+    // thread keeps a core for reading and writing, or converts too when it helps.
     static unsigned WorkersBesideCaller() noexcept;
     unsigned WorkerCount() const noexcept { return m_nWorkers; }
     unsigned SlotCount() const noexcept { return m_nWorkers + 1; }

@@ -1,7 +1,7 @@
-// One pass, in place: bytes move down over the escapes already decoded, so the write position never
-// passes the read position. The bytes up to the next escape byte are found sixteen at a time; near
-// the end of the text the last sixteen bytes are looked at instead, so nothing outside the text is
-// read.
+// One pass, in place or into another buffer: in place, bytes move down over the escapes already
+// decoded, so the write position never passes the read position. The bytes up to the next escape byte are
+// found sixteen at a time; near the end of the text the last sixteen bytes are looked at instead, so nothing
+// outside the text is read.
 #include "DecodeEscapes.h"
 
 #include "copy_small.h"
@@ -31,8 +31,22 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
+// The length of the Quoted-printable soft line break at the "=" at r ("=", perhaps blanks, then LF
+// or CR LF; or "=" as the text's last byte), 0 when r starts none.
+inline size_t SoftBreak(const unsigned char* r, const unsigned char* end) noexcept {
+    const unsigned char* p = r + 1;
+    if (p == end) return 1;
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p != end && *p == '\n') return static_cast<size_t>(p + 1 - r);
+    if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') return static_cast<size_t>(p + 2 - r);
+    return 0;
+}
+
 // Handles the escape byte at r: writes what it stands for at w and returns how many bytes it took.
-// A valid escape of a value other than 0 is one byte; any other escape byte is itself.
+// A valid escape of a value other than 0 is one byte; a soft line break, where they count, is
+// nothing; any other escape byte is itself.
+template <bool kSoftBreaks>
 inline size_t Escape(const unsigned char* r, const unsigned char* end, unsigned char*& w) noexcept {
     if (end - r >= 3) {
         const unsigned high = kHex.value[r[1]], low = kHex.value[r[2]];
@@ -42,30 +56,37 @@ inline size_t Escape(const unsigned char* r, const unsigned char* end, unsigned 
             return 3;
         }
     }
+    if constexpr (kSoftBreaks) {
+        if (const size_t n = SoftBreak(r, end)) return n;
+    }
     *w++ = *r;
     return 1;
 }
 
-size_t DecodeShort(unsigned char* begin, size_t length, unsigned char esc) noexcept {
+template <bool kSoftBreaks>
+size_t DecodeShort(const unsigned char* begin, size_t length, unsigned char* out,
+                   unsigned char esc) noexcept {
     const unsigned char* const end = begin + length;
     const unsigned char* r = begin;
-    unsigned char* w = begin;
+    unsigned char* w = out;
     for (;;) {
         while (r != end && *r != esc)
             *w++ = *r++;
         if (r == end) break;
-        r += Escape(r, end, w);
+        r += Escape<kSoftBreaks>(r, end, w);
     }
-    return static_cast<size_t>(w - begin);
+    return static_cast<size_t>(w - out);
 }
 
-size_t Decode(unsigned char* begin, size_t length, unsigned char esc) noexcept {
+// Decodes begin[0, length) to out, which is begin itself or a buffer of length bytes apart from it.
+template <bool kSoftBreaks>
+size_t Decode(const unsigned char* begin, size_t length, unsigned char* out, unsigned char esc) noexcept {
 #if defined(__SSE2__)
-    if (length < 16) return DecodeShort(begin, length, esc);
+    if (length < 16) return DecodeShort<kSoftBreaks>(begin, length, out, esc);
     const unsigned char* const end = begin + length;
     const unsigned char* const last16 = end - 16;
     const unsigned char* r = begin;
-    unsigned char* w = begin;
+    unsigned char* w = out;
     const __m128i vesc = _mm_set1_epi8(static_cast<char>(esc));
     auto stops = [&](const unsigned char* at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -93,18 +114,24 @@ size_t Decode(unsigned char* begin, size_t length, unsigned char esc) noexcept {
         r += k;
         w += k;
         if (r == end) break;
-        r += Escape(r, end, w);
+        r += Escape<kSoftBreaks>(r, end, w);
     }
-    return static_cast<size_t>(w - begin);
+    return static_cast<size_t>(w - out);
 #else
-    return DecodeShort(begin, length, esc);
+    return DecodeShort<kSoftBreaks>(begin, length, out, esc);
 #endif
 }
 
 } // namespace
 
 size_t DecodeEscapes(char* text, size_t length, char escape) noexcept {
-    return Decode(reinterpret_cast<unsigned char*>(text), length, static_cast<unsigned char>(escape));
+    auto* bytes = reinterpret_cast<unsigned char*>(text);
+    return Decode<false>(bytes, length, bytes, static_cast<unsigned char>(escape));
+}
+
+size_t DecodeQuotedPrintableText(const char* text, size_t length, char* out) noexcept {
+    return Decode<true>(reinterpret_cast<const unsigned char*>(text), length,
+                        reinterpret_cast<unsigned char*>(out), '=');
 }
 
 bool IsValidEscape(char high, char low) noexcept {

@@ -33,6 +33,9 @@ public:
     // How the bytes of m_list[i] are read: code page 932, or UTF-8 for text that code page 932
     // cannot hold. Whatever fills a list sets its encoding; an empty list is code page 932.
     TextEncoding m_encoding[2] = {TextEncoding::Cp932, TextEncoding::Cp932};
+    // The pasted text ended at a zero byte with this many bytes after it, which neither list holds
+    // (the status bar says so); 0 when nothing was left out.
+    size_t m_nBytesAfterZero = 0;
 
     ~CVuxDoc() override;
     BOOL OnNewDocument() override;

@@ -18,7 +18,7 @@ case ${1:-} in
       clang-format                                              # the formatting check
       xvfb xclip xdotool x11-apps imagemagick xauth openbox     # the real-desktop checks
       desktop-file-utils appstream dpkg-dev file                # the packaging checks
-      nkf qprint valgrind python3                               # benchmark peers and instruction counts
+      nkf qprint icu-devtools valgrind python3                  # benchmark peers and instruction counts
       uchardet python3-chardet                                  # the ranker benchmark's peers
     )
     ;;

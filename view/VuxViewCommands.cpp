@@ -131,7 +131,8 @@ std::string GroupDigits(size_t n) {
 } // namespace
 
 // "変換済みデータ  QP → JIS→SJIS  1,234 行": the list shown, the steps its document recorded for
-// it, and its line count, which the list keeps (nothing here walks the lines).
+// it, and its line count, which the list keeps (nothing here walks the lines); after a paste that
+// a zero byte ended, how many bytes were left out.
 void CVuxView::OnUpdateIndicatorList(CCmdUI* pCmdUI) {
     const CVuxDoc* pDoc = GetDocument();
     const int nList = m_nDisplay == 1 ? 1 : 0;
@@ -140,5 +141,7 @@ void CVuxView::OnUpdateIndicatorList(CCmdUI* pCmdUI) {
     for (size_t i = 0; i < steps.size(); ++i)
         text += (i == 0 ? "  " : " → ") + AfxLoadStringUtf8(steps[i]);
     text += "  " + GroupDigits(pDoc->m_list[nList].GetCount()) + " 行";
+    if (pDoc->m_nBytesAfterZero != 0)
+        text += "  ゼロバイトの後の " + GroupDigits(pDoc->m_nBytesAfterZero) + " バイトは取り込んでいません";
     pCmdUI->SetText(text.c_str());
 }

@@ -139,11 +139,12 @@ void CVuxView::OnEditPaste() {
     const BOOL bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
     const bool bWholeMail = VuxProfile::GetPasteDecoding() == PasteDecoding::WholeMail;
     CNewList made[2];
+    size_t nTextEnd = 0;
     const char* pszFailure = BuildAside([&] {
         LineSteps steps;
         steps.decode = bWholeMail ? LineDecoding::None : LineDecoding::QuotedPrintable;
         steps.bJis = !bWholeMail && bPaste != 0;
-        const size_t nTextEnd = ConvertText(text, steps, bWholeMail, made[0].lines, made[1].lines);
+        nTextEnd = ConvertText(text, steps, bWholeMail, made[0].lines, made[1].lines);
         // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
         made[0].encoding = made[1].encoding = encoding;
         made[0].steps = {IDS_STEP_PASTE};
@@ -162,6 +163,8 @@ void CVuxView::OnEditPaste() {
     PutList(0, made[0]);
     PutList(1, made[1]);
     m_bPaste = bPaste;
+    // The clipboard's text is a C string: what follows its first zero byte is counted, not taken.
+    pDoc->m_nBytesAfterZero = nTextEnd < text.Size() ? text.Size() - nTextEnd - 1 : 0;
 
     // Only 0 and 1 name a list; any other stored value shows the original list.
     const int nData = VuxProfile::GetInt(VuxProfile::nData);

@@ -2,8 +2,8 @@
 
 #include "AsciiText.h"
 #include "Base64.h"
+#include "DecodeEscapes.h"
 #include "DetectCharset.h"
-#include "QuotedPrintable.h"
 #include "TextDecoder.h"
 
 #include <optional>
@@ -18,6 +18,16 @@ struct EncodedWord {
 };
 
 using ascii::IsBlank;
+
+// The text of a "Q" word, appended to out: "_" is a space and "=5F" an underscore, so the spaces go
+// in before the escapes are decoded; a bad escape stays as it is.
+void DecodeQEncoding(std::string_view in, std::string& out) {
+    const size_t start = out.size();
+    out.append(in);
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == '_') out[i] = ' ';
+    out.resize(start + DecodeEscapes(out.data() + start, in.size(), '='));
+}
 
 // "=?charset?B?text?=" or "=?charset?Q?text?=" at value[at]; none when malformed.
 std::optional<EncodedWord> ReadWord(std::string_view value, size_t at) {

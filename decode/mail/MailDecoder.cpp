@@ -4,11 +4,11 @@
 #include "Base64.h"
 #include "ByteBuffer.h"
 #include "ContentField.h"
+#include "DecodeEscapes.h"
 #include "DetectCharset.h"
 #include "HeaderBlock.h"
 #include "HeaderText.h"
 #include "HtmlText.h"
-#include "QuotedPrintable.h"
 #include "TextDecoder.h"
 #include "TextEncoder.h"
 
@@ -180,7 +180,7 @@ private:
         }
         if (encoding == "quoted-printable") {
             buffer.Reserve(body.size());
-            buffer.Resize(DecodeQuotedPrintable(body, buffer.Data()));
+            buffer.Resize(DecodeQuotedPrintableText(body.data(), body.size(), buffer.Data()));
             return {buffer.Data(), buffer.Size()};
         }
         return body;

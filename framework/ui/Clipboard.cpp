@@ -65,12 +65,11 @@ QString ShiftJisFormat(const QStringList& formats) {
     return {};
 }
 
-// Unicode text as CF_TEXT: up to the first U+0000, code page 932 bytes when every character fits
-// and UTF-8 otherwise, and every bare LF made CR LF (the line end that Quoted-printable soft breaks
-// are written with).
-QByteArray TextFromUnicode(QString text, TextEncoding& encoding) {
-    const qsizetype nZero = text.indexOf(QChar(0));
-    if (nZero >= 0) text.truncate(nZero);
+// Unicode text as CF_TEXT: code page 932 bytes when every character fits and UTF-8 otherwise, and
+// every bare LF made CR LF (the line end that Quoted-printable soft breaks are written with). A
+// U+0000 becomes the zero byte that ends the text, the bytes after it kept so that the reader can
+// say how many it left out.
+QByteArray TextFromUnicode(const QString& text, TextEncoding& encoding) {
     std::string bytes;
     encoding = BytesFromUtf16(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())), bytes);

@@ -43,6 +43,7 @@ TEST(DecodeHeaderText, EncodedWordsAndTheirBreakages) {
         {"=?ISO-8859-1?Q?a?= =?ISO-8859-1?Q?b?=", "ab", "RFC 2047: space between words dropped"},
         {"=?ISO-8859-1?Q?a?=\r\n   =?ISO-8859-1?Q?b?=", "ab", "RFC 2047: folded between words"},
         {"=?ISO-8859-1?Q?a_b?=", "a b", "RFC 2047: underscore is a space"},
+        {"=?ISO-8859-1?Q?a_b=5F=3D=?=", "a b_==", "Q: =5F is an underscore, a bad escape stays"},
         {"=?ISO-8859-1?Q?a?= =?ISO-8859-2?Q?_b?=", "a b", "RFC 2047: two sets, space inside the word"},
         {"(=?ISO-8859-1?Q?a?= =?ISO-8859-1?Q?b?=)", "(ab)", "RFC 2047: in a comment"},
         {"=?ISO-8859-1?Q?Andr=E9?= Pirard <PIRARD@vm1.ulg.ac.be>", "André Pirard <PIRARD@vm1.ulg.ac.be>",

@@ -2,6 +2,7 @@
 // lines, joined and decoded, which list the view shows afterwards, the question before replacing
 // data, and the clipboard that cannot be had.
 #include "Clipboard.h"
+#include "MainFrm.h"
 #include "ProfileKeys.h"
 #include "Resource.h"
 #include "clipboard_support.h"
@@ -139,6 +140,40 @@ TEST_F(PasteTest, UnicodeTextGetsCrLfAndCodePage932) {
     PutUnicode(QString::fromUtf8("a\r\nb\rc\n"));
     Paste();
     EXPECT_EQ(Original(), (Lines_t{"a\r\n", "b\rc\r\n"}));
+}
+
+// The clipboard's text ends at its first zero byte, but not silently: the status bar's list pane
+// says how many bytes after it were left out, in either clipboard form, until a paste takes all.
+TEST_F(PasteTest, ZeroByteEndsTheTextAndTheStatusBarCountsWhatFollows) {
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(pFrame, nullptr);
+    auto listPane = [pFrame] {
+        pFrame->m_wndStatusBar.UpdatePaneTexts();
+        return std::string(pFrame->m_wndStatusBar.GetPaneText(1).GetString());
+    };
+    const std::string note = "ゼロバイトの後の ";
+
+    PutShiftJis(std::string("ab\r\ncd\0ef\r\n\0z", 12));
+    Paste();
+    EXPECT_EQ(Original(), (Lines_t{"ab\r\n", "cd"}));
+    EXPECT_EQ(m_pDoc->m_nBytesAfterZero, 5u);
+    EXPECT_NE(listPane().find(note + "5 バイトは取り込んでいません"), std::string::npos) << listPane();
+
+    // Unicode text: counted in the bytes it came as (CR LF line ends, UTF-8 for 😀).
+    PutUnicode(QString::fromUtf8("a\n") + QChar(0) + QString::fromUtf8("😀\n"));
+    Paste();
+    EXPECT_EQ(Original(), (Lines_t{"a\r\n"}));
+    EXPECT_EQ(m_pDoc->m_nBytesAfterZero, 6u);
+    EXPECT_NE(listPane().find(note + "6 バイト"), std::string::npos) << listPane();
+
+    // A zero byte that is the last byte leaves nothing out; nor does text without one.
+    for (const std::string& text : {std::string("a\r\n\0", 4), std::string("a\r\n")}) {
+        PutShiftJis(text);
+        Paste();
+        EXPECT_EQ(Original(), (Lines_t{"a\r\n"}));
+        EXPECT_EQ(m_pDoc->m_nBytesAfterZero, 0u);
+        EXPECT_EQ(listPane().find(note), std::string::npos) << listPane();
+    }
 }
 
 TEST_F(PasteTest, QuestionBeforeReplacingAndItsCancel) {

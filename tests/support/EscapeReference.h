@@ -15,16 +15,49 @@ inline int HexDigit(unsigned char c) {
     return -1;
 }
 
+// The byte that the escape at s[i] spells, or -1 when s[i] starts no valid escape.
+inline int EscapeAt(const std::string& s, size_t i, char esc) {
+    if (s[i] != esc || i + 2 >= s.size()) return -1;
+    const int high = HexDigit(static_cast<unsigned char>(s[i + 1]));
+    const int low = HexDigit(static_cast<unsigned char>(s[i + 2]));
+    return high >= 0 && low >= 0 && high * 16 + low != 0 ? high * 16 + low : -1;
+}
+
 // The decoded text.
 inline std::string DecodeEscapes(const std::string& s, char esc) {
     std::string out;
     for (size_t i = 0; i < s.size();) {
-        if (s[i] == esc && i + 2 < s.size()) {
-            const int high = HexDigit(static_cast<unsigned char>(s[i + 1]));
-            const int low = HexDigit(static_cast<unsigned char>(s[i + 2]));
-            if (high >= 0 && low >= 0 && high * 16 + low != 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 3;
+        if (const int value = EscapeAt(s, i, esc); value >= 0) {
+            out += static_cast<char>(value);
+            i += 3;
+            continue;
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
+// A whole Quoted-printable text: the escapes as above, and a soft line break ("=", perhaps blanks,
+// then LF or CR LF; or "=" as the last byte) dropped.
+inline std::string DecodeQuotedPrintableText(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        if (const int value = EscapeAt(s, i, '='); value >= 0) {
+            out += static_cast<char>(value);
+            i += 3;
+            continue;
+        }
+        if (s[i] == '=') {
+            if (i + 1 == s.size()) break;
+            size_t j = i + 1;
+            while (j < s.size() && (s[j] == ' ' || s[j] == '\t'))
+                ++j;
+            if (s.compare(j, 1, "\n") == 0) {
+                i = j + 1;
+                continue;
+            }
+            if (s.compare(j, 2, "\r\n") == 0) {
+                i = j + 2;
                 continue;
             }
         }
