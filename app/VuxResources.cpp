@@ -177,6 +177,8 @@ std::vector<CStringDef> Strings() {
         {IDS_STEP_EUC2SJIS, "EUC→SJIS"},
         {IDS_STEP_RESTORE_ESC, "ESC復元"},
         {IDS_STEP_MAIL, "メール"},
+        {IDS_STEP_FILE, "ファイル"},
+        {IDS_STEP_DROP, "ドロップ"},
     };
 }
 

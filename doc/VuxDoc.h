@@ -5,14 +5,20 @@
 #include "ExStringList.h"
 #include "Framework.h"
 #include "TextEncoding.h"
+#include "TextFile.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
-// What a CVuxDoc asks of its views: the list each one shows and its encoding (CVuxView answers).
+// What a CVuxDoc asks of its views: the list each one shows and its encoding, and the text of an
+// opened file made into both lists as a paste makes them (CVuxView answers).
 class CVuxDocView {
 public:
     virtual CExStringList& GetShownList() const = 0;
     virtual TextEncoding GetShownEncoding() const = 0;
+    // FALSE, after telling the user, when the lists could not be made; they stay as they were.
+    virtual BOOL LoadFileText(std::string_view text, TextEncoding encoding) = 0;
 
 protected:
     ~CVuxDocView() = default;
@@ -37,11 +43,42 @@ public:
     // (the status bar says so); 0 when nothing was left out.
     size_t m_nBytesAfterZero = 0;
 
+    // The form Save writes the shown list in: chosen in the save dialog, or the opened file's own.
+    CTextFileForm m_saveForm;
+    bool m_bSaveFormChosen = false;
+    // Made by Open and not saved since: Save asks before it overwrites that file, as the lists are
+    // usually the decoded text and not the file's bytes.
+    bool m_bOpenedFile = false;
+
+    // The most bytes a file may have to be opened: every line and size stays an int.
+    static constexpr long long kMaxFileBytes = 0x7FFFFFFD;
+
     ~CVuxDoc() override;
     BOOL OnNewDocument() override;
-    // Storing writes the bytes of every line of the first view's list, nothing else; loading
-    // reads nothing, so an opened file gives an empty document.
+    // Open: the file's bytes become the original list and are decoded as a paste decodes (by the
+    // first view). A file that is not text or is too large is refused with a message, and the
+    // document stays as it was.
+    BOOL OnOpenDocument(const char* lpszPathName) override;
+    // Save: refused with a message naming the first character the chosen form cannot hold.
+    BOOL OnSaveDocument(const char* lpszPathName) override;
+    // Save of a document made by Open asks first; No goes to Save As.
+    BOOL DoFileSave() override;
+    BOOL CanTakeOpenedFile() const override;
+    // The four forms: Shift_JIS or UTF-8, each with CR LF or LF line ends.
+    std::vector<CString> GetSaveTypeNames() const override;
+    int GetSaveType() const override;
+    void SetSaveType(int nType) override;
+    // The form Save uses now: the document's own, else the one last chosen (profile), UTF-8 for a
+    // shown list that is UTF-8.
+    CTextFileForm GetSaveForm() const;
+    // Storing writes every line of the first view's list in the save form; loading takes the
+    // file's bytes for OnOpenDocument.
     void Serialize(CArchive& ar) override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    const CVuxDocView* FirstView() const;
+    std::string m_fileBytes; // what Serialize read, until OnOpenDocument has made it the lists
+    bool m_bFileTooLarge = false;
 };

@@ -25,3 +25,5 @@ constexpr unsigned IDS_STEP_JIS2SJIS = 34820;
 constexpr unsigned IDS_STEP_EUC2SJIS = 34821;
 constexpr unsigned IDS_STEP_RESTORE_ESC = 34822;
 constexpr unsigned IDS_STEP_MAIL = 34823;
+constexpr unsigned IDS_STEP_FILE = 34824;
+constexpr unsigned IDS_STEP_DROP = 34825;

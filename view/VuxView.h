@@ -31,6 +31,9 @@ public:
     // The list this view shows: the document's m_list[m_nDisplay], and how its bytes are read.
     CExStringList& GetShownList() const override;
     TextEncoding GetShownEncoding() const override;
+    // An opened file's text made into both lists as a paste makes them; not marked modified.
+    // FALSE, after telling the user, when the lists could not be made (they stay as they were).
+    BOOL LoadFileText(std::string_view text, TextEncoding encoding) override;
 
     // Vertical geometry, shared by drawing, the extent and the top-line search: line i (from 0)
     // has its top at y = 1 + i × (h + 2), h being the font's line height (tmHeight). The 1-pixel
@@ -144,6 +147,12 @@ private:
     POSITION FindLine(const CExStringList& list, int nIndex);
 
     // Paste, copy and cut, conversions (their files).
+    // Makes text (a paste's, an opened file's, a drop's) both lists: the raw lines the original,
+    // the decoded ones the converted list, as the paste settings say; nSourceStep names where the
+    // text came from. Shows the list that "nData" names, marks the document modified when
+    // bModified and updates the views. The failure's message when the lists could not be made
+    // (the document then stays as it was), else null.
+    const char* FillLists(std::string_view text, TextEncoding encoding, UINT nSourceStep, BOOL bModified);
     // Puts the shown list on the clipboard; FALSE, after telling the user, when it could not.
     BOOL CopyShownList();
     // A list made whole apart from the document, with what the document records of it. Commands

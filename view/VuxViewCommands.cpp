@@ -78,12 +78,13 @@ void CVuxView::OnUpdateShowConverted(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0 && m_nDisplay == 0);
 }
 
-// There is no undo and no printing; Open and Print setup work only from the frame with no document.
+// There is no undo and no printing; Print setup works only from the frame with no document. Open
+// reads a file into a window of its own, so it stays available.
 void CVuxView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
     pCmdUI->Enable(FALSE);
 }
 void CVuxView::OnUpdateFileOpen(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(TRUE);
 }
 void CVuxView::OnUpdateFilePrint(CCmdUI* pCmdUI) {
     pCmdUI->Enable(FALSE);

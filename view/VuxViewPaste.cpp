@@ -1,7 +1,8 @@
 // Paste: the clipboard's text replaces the document. Every physical line goes into the original
 // list as it came; the lines joined across soft line breaks are decoded (and converted from JIS
 // when "bPaste" is on) into the converted list. When "nPasteDecode" asks for the whole mail, the
-// text is decoded as one mail into the converted list instead.
+// text is decoded as one mail into the converted list instead. An opened file's text and text
+// dropped on the view go the same way.
 //
 // The text is cut into blocks of whole logical lines that worker threads convert into batches of
 // lines for both lists; this thread moves the batches to the lists' tails in the text's order.
@@ -81,8 +82,8 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
 // Converts the clipboard's text into the lines of both lists, lists of their own: the original
 // list gets every raw line; the converted list the decoded lines, or nothing for bWholeMail.
 // Returns the length of the text, which ends at its first zero byte.
-size_t ConvertText(const CClipboardBlock& text, const LineSteps& steps, bool bWholeMail,
-                   CExStringList& original, CExStringList& converted) {
+size_t ConvertText(std::string_view text, const LineSteps& steps, bool bWholeMail, CExStringList& original,
+                   CExStringList& converted) {
     std::vector<std::unique_ptr<CPasteWorker>> workers; // outlives the pipeline's threads
     // This thread converts too while it waits for the next block in order.
     CBlockPipeline pipeline(
@@ -96,8 +97,8 @@ size_t ConvertText(const CClipboardBlock& text, const LineSteps& steps, bool bWh
 
     // Every block is handed over at once (their lines are the lists' storage, so holding them
     // costs nothing extra), then the lists take their lines block by block, in order.
-    const char* const pText = text.Data();
-    const size_t nSize = text.Size();
+    const char* const pText = text.data();
+    const size_t nSize = text.size();
     for (size_t nPos = 0; nPos != nSize;) {
         auto block = std::make_unique<CPasteBlock>();
         const size_t n = cutter.BlockEnd(pText + nPos, nSize - nPos, kBlockBytes, false);
@@ -134,6 +135,23 @@ void CVuxView::OnEditPaste() {
         return;
     }
 
+    const char* pszFailure =
+        FillLists(std::string_view(text.Data(), text.Size()), encoding, IDS_STEP_PASTE, TRUE);
+    clipboard.Close();
+    if (pszFailure) MessageBox(pszFailure);
+}
+
+BOOL CVuxView::LoadFileText(std::string_view text, TextEncoding encoding) {
+    if (const char* pszFailure = FillLists(text, encoding, IDS_STEP_FILE, FALSE)) {
+        MessageBox(pszFailure);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+const char* CVuxView::FillLists(std::string_view text, TextEncoding encoding, UINT nSourceStep,
+                                BOOL bModified) {
+    CVuxDoc* pDoc = GetDocument();
     // Both lists are made whole apart and swapped in together: a failure on the way (memory, or
     // anything else) leaves the document as it was.
     const BOOL bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
@@ -147,19 +165,15 @@ void CVuxView::OnEditPaste() {
         nTextEnd = ConvertText(text, steps, bWholeMail, made[0].lines, made[1].lines);
         // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
         made[0].encoding = made[1].encoding = encoding;
-        made[0].steps = {IDS_STEP_PASTE};
+        made[0].steps = {nSourceStep};
         if (bWholeMail) {
-            MakeMailList(std::string_view(text.Data(), nTextEnd), made[1]);
+            MakeMailList(text.substr(0, nTextEnd), made[1]);
         } else {
             made[1].steps = {IDS_STEP_QP};
             if (bPaste) made[1].steps.push_back(IDS_STEP_JIS2SJIS);
         }
     });
-    clipboard.Close();
-    if (pszFailure) {
-        MessageBox(pszFailure);
-        return;
-    }
+    if (pszFailure) return pszFailure;
     PutList(0, made[0]);
     PutList(1, made[1]);
     m_bPaste = bPaste;
@@ -170,8 +184,9 @@ void CVuxView::OnEditPaste() {
     const int nData = VuxProfile::GetInt(VuxProfile::nData);
     m_nDisplay = nData == 1 ? 1 : 0;
     // Marked first: should the views' update run out of memory, the new lines are not lost unsaved.
-    pDoc->SetModifiedFlag();
+    if (bModified) pDoc->SetModifiedFlag();
     pDoc->UpdateAllViews(nullptr);
+    return nullptr;
 }
 
 // Paste is always possible while a view is active, with an empty clipboard too.

@@ -1,6 +1,7 @@
 #include "DocTemplate.h"
 
 #include "Document.h"
+#include "FrameWnd.h"
 #include "MDIChildWnd.h"
 #include "MDIFrameWnd.h"
 #include "MsgBox.h"
@@ -93,27 +94,47 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc) {
 }
 
 CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVisible) {
+    if (lpszPathName) {
+        // An untouched new document in the active window takes the file itself; a file that cannot
+        // be opened leaves it as it was.
+        CFrameWnd* pMain = AfxGetMainFrame();
+        CDocument* pActive = pMain ? pMain->GetActiveDocument() : nullptr;
+        if (pActive && pActive->GetDocTemplate() == this && pActive->CanTakeOpenedFile()) {
+            if (!pActive->OnOpenDocument(lpszPathName)) return nullptr;
+            pActive->SetPathName(lpszPathName);
+            return pActive;
+        }
+    }
     auto* pDoc = dynamic_cast<CDocument*>(m_pDocClass ? m_pDocClass->CreateObject() : nullptr);
     if (!pDoc) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     AddDocument(pDoc);
-    if (lpszPathName) {
-        // An Open that fails makes no window at all.
-        if (!pDoc->OnOpenDocument(lpszPathName)) {
-            delete pDoc;
-            return nullptr;
-        }
-        pDoc->SetPathName(lpszPathName);
-    }
+    // The window and its view come first: opening may hand the file's text to the view.
     CFrameWnd* pFrame = CreateNewFrame(pDoc, nullptr);
     if (!pFrame) {
         delete pDoc;
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC, MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
-    if (!lpszPathName) {
+    if (lpszPathName) {
+        // An Open that fails leaves no window behind.
+        BOOL bOpened = FALSE;
+        try {
+            bOpened = pDoc->OnOpenDocument(lpszPathName);
+        } catch (...) {
+            pFrame->DestroyNow();
+            delete pDoc;
+            throw;
+        }
+        if (!bOpened) {
+            pFrame->DestroyNow();
+            delete pDoc;
+            return nullptr;
+        }
+        pDoc->SetPathName(lpszPathName);
+    } else {
         CString name;
         if (!GetDocString(name, docName)) name = AfxLoadString(AFX_IDS_UNTITLED).toUtf8().constData();
         ++m_nUntitledCount;

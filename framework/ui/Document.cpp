@@ -284,13 +284,21 @@ BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace) {
         QFileDialog dialog(pMain ? pMain->GetWidget() : nullptr, AfxLoadString(AFX_IDS_SAVEFILE));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(AfxLoadString(AFX_IDS_ALLFILTER));
+        const std::vector<CString> types = GetSaveTypeNames();
+        QStringList filters;
+        for (const CString& type : types)
+            filters << QString::fromUtf8(type.GetString());
+        if (filters.isEmpty()) filters << AfxLoadString(AFX_IDS_ALLFILTER);
+        dialog.setNameFilters(filters);
+        const int nType = GetSaveType();
+        if (nType >= 0 && nType < filters.size()) dialog.selectNameFilter(filters[nType]);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         QString initial =
             QString::fromUtf8(m_strPathName.IsEmpty() ? m_strTitle.GetString() : m_strPathName.GetString());
         dialog.selectFile(initial);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
         newName = ToCString(dialog.selectedFiles().front());
+        if (!types.empty()) SetSaveType(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     }
     if (!OnSaveDocument(newName.GetString())) return FALSE;
     if (bReplace) SetPathName(newName.GetString());

@@ -62,7 +62,16 @@ public:
     // Save to lpszPathName, or (null) ask for a name with the save dialog first. TRUE when saved.
     BOOL DoSave(const char* lpszPathName, BOOL bReplace = TRUE);
     // Save under the current path, or Save As for a new document.
-    BOOL DoFileSave();
+    virtual BOOL DoFileSave();
+    // TRUE when Open may load a file into this document rather than into a new one (a new
+    // document nobody has touched yet).
+    virtual BOOL CanTakeOpenedFile() const { return FALSE; }
+    // The forms the save dialog offers as its file types (UTF-8 names), and the one it shows
+    // first; none: the all-files filter alone. SetSaveType hears the user's choice (an index of
+    // the names) before the document is saved.
+    virtual std::vector<CString> GetSaveTypeNames() const { return {}; }
+    virtual int GetSaveType() const { return 0; }
+    virtual void SetSaveType(int /*nType*/) {}
     // TRUE when a window of this document may close now (asks when it is the last one).
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
 

@@ -1,4 +1,4 @@
-// The document: numbering of new documents, what Save writes, when closing asks, and Open.
+// The document: numbering of new documents, what Save writes, when closing asks.
 #include "FileTargets.h"
 #include "VuxTestApp.h"
 
@@ -118,41 +118,6 @@ TEST_F(DocumentTest, ClosingAsksOnlyForAModifiedDocument) {
     ASSERT_TRUE(pEmpty->DoSave(path.toUtf8().constData()));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadFile(path), "");
-}
-
-// Open reads nothing: the document is empty, titled with the file's name, and not modified.
-// With no document window open, Open is reached from the frame's menu.
-TEST_F(DocumentTest, OpenOfAnExistingFileGivesAnEmptyDocumentNamedAfterIt) {
-    const QString path = Scratch("mail.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Subject: =?ISO-2022-JP?B?GyRCJEgbKEI=?=\r\nbody\r\n");
-    }
-    ASSERT_EQ(ActiveDocument(), nullptr);
-    ASSERT_TRUE(IsEnabled(ID_FILE_OPEN));
-
-    ModalWatcher watcher([&](QWidget* pModal) {
-        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
-        ASSERT_NE(pDialog, nullptr);
-        // Typed as a user would: the file's path in the name field, then Open.
-        auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(pName, nullptr);
-        pName->setText(path);
-        QMetaObject::invokeMethod(pDialog, "accept");
-    });
-    ASSERT_TRUE(Send(ID_FILE_OPEN));
-    ProcessEvents(50);
-    ASSERT_EQ(watcher.Count(), 1);
-
-    CVuxDoc* pDoc = ActiveDocument();
-    ASSERT_NE(pDoc, nullptr);
-    EXPECT_STREQ(pDoc->GetTitle().GetString(), "mail.txt");
-    EXPECT_EQ(pDoc->m_list[0].GetCount(), 0);
-    EXPECT_EQ(pDoc->m_list[1].GetCount(), 0);
-    EXPECT_FALSE(pDoc->IsModified());
-    // With a document window active, the view greys Open.
-    EXPECT_FALSE(IsEnabled(ID_FILE_OPEN));
 }
 
 // A save that cannot be written names the file, and the document stays modified.

@@ -68,7 +68,7 @@ TEST_F(ViewCommandsTest, EmptyDocument) {
                   {ID_TOOL_OPTIONS, "Options", true},
                   {ID_HELP_AUTHOR_PAGE, "home page", true},
                   {ID_EDIT_UNDO, "Undo", false},
-                  {ID_FILE_OPEN, "Open", false},
+                  {ID_FILE_OPEN, "Open", true}, // a file opens in a window of its own
                   {ID_FILE_PRINT, "Print", false},
                   {ID_FILE_PRINT_PREVIEW, "Print preview", false},
                   {ID_FILE_PRINT_SETUP, "Print setup", false},
