@@ -178,7 +178,7 @@ const char* CVuxView::FillLists(std::string_view text, TextEncoding encoding, UI
     PutList(1, made[1]);
     m_bPaste = bPaste;
     // The clipboard's text is a C string: what follows its first zero byte is counted, not taken.
-    pDoc->m_nBytesAfterZero = nTextEnd < text.Size() ? text.Size() - nTextEnd - 1 : 0;
+    pDoc->m_nBytesAfterZero = nTextEnd < text.size() ? text.size() - nTextEnd - 1 : 0;
 
     // Only 0 and 1 name a list; any other stored value shows the original list.
     const int nData = VuxProfile::GetInt(VuxProfile::nData);
