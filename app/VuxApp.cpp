@@ -60,7 +60,7 @@ BOOL CVuxApp::InitInstance() {
     // Nothing may change a document's lists while a loop walks them with the pump running.
     AfxSetListChangingCommands({ID_EDIT_PASTE, ID_EDIT_CUT, ID_DATA_JIS2SJIS, ID_DATA_EUC2SJIS,
                                 ID_DATA_RESTORE_ESC, ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL,
-                                ID_DATA_DECODE_MAIL});
+                                ID_DATA_DECODE_MAIL, ID_DATA_DECODE_CANDIDATES});
 
     auto* pMainFrame = new CMainFrame;
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {

@@ -1,5 +1,7 @@
 #include "VuxResources.h"
 
+#include "ChainSteps.h"
+#include "DecodeCandidatesDlg.h"
 #include "OptDlg.h"
 #include "Resource.h"
 #include "StdIds.h"
@@ -70,6 +72,9 @@ M CodeConversionMenu() {
 M DecodeMail() {
     return M::Command(ID_DATA_DECODE_MAIL, "メール全体をデコード");
 }
+M DecodeCandidates() {
+    return M::Command(ID_DATA_DECODE_CANDIDATES, "デコード候補…");
+}
 
 M ToolMenu() {
     return M::Popup("ﾂｰﾙ(&T)", {M::Command(ID_TOOL_OPTIONS, "オプション(&O)")});
@@ -94,7 +99,7 @@ std::vector<CMenuDef> Menus() {
           M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(), M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
                                 M::Popup("再デコード", {M::Command(ID_DATA_REDECODE_QP, "Quoted-printable"),
                                                         M::Command(ID_DATA_REDECODE_URL, "URLエンコード")}),
-                                DecodeMail()}),
+                                DecodeMail(), DecodeCandidates()}),
           ToolMenu(),
           M::Popup("ｳｨﾝﾄﾞｳ(&Wｳ)", {M::Command(ID_WINDOW_NEW, "新しいウィンドウを開く(&Nｱ)"),
                                    M::Command(ID_WINDOW_CASCADE, "重ねて表示(&Cｶ)"),
@@ -106,14 +111,15 @@ std::vector<CMenuDef> Menus() {
          {M::Popup("Sub",
                    {EditMenu(), ViewMenu(),
                     M::Popup("ﾃﾞｰﾀ(&D)", {CodeConversionMenu(), M::Command(ID_DATA_RESTORE_ESC, "ESCを復元"),
-                                          M::Command(ID_DATA_REDECODE_QP, "再デコード"), DecodeMail()}),
+                                          M::Command(ID_DATA_REDECODE_QP, "再デコード"), DecodeMail(),
+                                          DecodeCandidates()}),
                     ToolMenu(), M::Popup("ﾍﾙﾌﾟ(&Hﾍ)", {AppAbout(), AuthorPage()})})}},
     };
 }
 
 // Status bar prompts of the commands (none for 32771 to 32773), the titles and the pane texts.
 std::vector<CStringDef> Strings() {
-    return {
+    std::vector<CStringDef> strings = {
         {IDR_MAINFRAME, "Windows アプリケーション VUX"},
         {IDR_VUXTYPE, "\nVux\nVUX ﾄﾞｷｭﾒﾝﾄ"},
         {ID_VIEW_ORIGINAL, "元のデータを表示"},
@@ -123,6 +129,7 @@ std::vector<CStringDef> Strings() {
         {ID_DATA_REDECODE_QP, "Quoted-printableからもう一度デコードします"},
         {ID_DATA_REDECODE_URL, "URLエンコードとみなしてデコードします"},
         {ID_DATA_DECODE_MAIL, "元のデータをメール全体としてデコードします"},
+        {ID_DATA_DECODE_CANDIDATES, "元のデータのデコード候補を並べて選びます"},
         {AFX_IDS_APP_TITLE, "Windows アプリケーション VUX"},
         {AFX_IDS_IDLEMESSAGE, "ﾚﾃﾞｨ"},
         {ID_FILE_NEW, "新規にﾌｧｲﾙを作成"},
@@ -180,6 +187,9 @@ std::vector<CStringDef> Strings() {
         {IDS_STEP_FILE, "ファイル"},
         {IDS_STEP_DROP, "ドロップ"},
     };
+    // The steps of the decoding chains that the explorer applies.
+    strings.insert(strings.end(), ChainStepStrings().begin(), ChainStepStrings().end());
+    return strings;
 }
 
 // Every key of the table sends a command; Undo, Print and the pane switches are greyed, so those
@@ -228,7 +238,8 @@ std::vector<CDialogTemplateDef> Dialogs() {
                  {CtlKind::StaticLeft, IDC_NOTE, "", 5, 45, 35, 40, WS_GROUP},
                  {CtlKind::GroupBox, IDC_STATIC, "", 45, 40, 170, 50, 0},
              }},
-            COptDlg::Template()};
+            COptDlg::Template(),
+            CDecodeCandidatesDlg::Template()};
 }
 
 } // namespace

@@ -51,22 +51,6 @@ void ReadAll(int fd, const std::string& name, std::string& into) {
 
 } // namespace
 
-std::optional<LineSteps> LineStepsOf(const CDecodeChain& chain) {
-    if (chain.repair != EscRepair::None || chain.nReversals != 0 || chain.transfer == Transfer::Base64) {
-        return std::nullopt;
-    }
-    if (chain.charset != CharsetKind::Cp932 && chain.charset != CharsetKind::EucJp &&
-        chain.charset != CharsetKind::Iso2022Jp)
-        return std::nullopt;
-    LineSteps steps;
-    steps.decode = chain.transfer == Transfer::QuotedPrintable ? LineDecoding::QuotedPrintable
-                   : chain.transfer == Transfer::Url           ? LineDecoding::Url
-                                                               : LineDecoding::None;
-    steps.bJis = chain.charset == CharsetKind::Iso2022Jp;
-    steps.bEuc = chain.charset == CharsetKind::EucJp;
-    return steps;
-}
-
 std::string PreviewOf(std::string_view utf8, size_t limit) {
     std::string out;
     size_t n = 0;

@@ -4,6 +4,7 @@
 // explicit options; any other is applied to the input read whole.
 #pragma once
 
+#include "ChainConversion.h"
 #include "ConvPipeline.h"
 #include "Options.h"
 #include "Output.h"
@@ -30,9 +31,6 @@ private:
     COutput& m_output;
     CConvPipeline& m_pipeline;
 };
-
-// The line steps that run a chain exactly as the line converter would, when there are such.
-std::optional<LineSteps> LineStepsOf(const CDecodeChain& chain);
 
 // A candidate's text as a preview: the first `limit` characters, with tab, CR, LF, backslash and
 // every other control character written as \t, \r, \n, \\ and \xHH.

@@ -53,7 +53,7 @@ CDialogTemplateDef COptDlg::Template() {
             0,
             0,
             187,
-            110,
+            123,
             {
                 {CtlKind::DefPushButton, IDOK, "OK", 127, 6, 50, 14, WS_TABSTOP},
                 {CtlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 127, 23, 50, 14, WS_TABSTOP},
@@ -70,8 +70,10 @@ CDialogTemplateDef COptDlg::Template() {
                 {CtlKind::AutoCheckBox, IDC_RECONV, "再変換時", 135, 70, 45, 10, WS_TABSTOP},
                 {CtlKind::PushButton, IDC_FONT, "フォント", 75, 75, 50, 14, WS_TABSTOP},
                 // Below the groups above, which keep their places: the dialog grew to hold it.
-                {CtlKind::AutoCheckBox, IDC_PASTEDECODE, "貼付け時にメール全体をデコード", 10, 95, 150, 10,
-                 WS_TABSTOP},
+                {CtlKind::GroupBox, IDC_STATIC, "貼付け時のデコード", 5, 90, 177, 28},
+                {CtlKind::AutoRadio, IDC_PASTEDECODE, "従来どおり", 10, 102, 55, 10, WS_GROUP | WS_TABSTOP},
+                {CtlKind::AutoRadio, IDC_PASTEDECODE_MAIL, "メール全体", 70, 102, 55, 10},
+                {CtlKind::AutoRadio, IDC_PASTEDECODE_AUTO, "自動", 130, 102, 45, 10},
             }};
 }
 
@@ -80,7 +82,7 @@ void COptDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, IDC_ORIGINAL, m_nData);
     DDX_Check(pDX, IDC_PASTE, m_bPaste);
     DDX_Check(pDX, IDC_RECONV, m_bReConv);
-    DDX_Check(pDX, IDC_PASTEDECODE, m_bPasteDecodeMail);
+    DDX_Radio(pDX, IDC_PASTEDECODE, m_nPasteDecode);
 }
 
 BOOL COptDlg::OnInitDialog() {
@@ -93,8 +95,7 @@ BOOL COptDlg::OnInitDialog() {
     m_clrBack = VuxProfile::LoadColor(VuxProfile::BkgCol, m_colorSetting);
     m_bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
     m_bReConv = VuxProfile::GetInt(VuxProfile::bReConv);
-    m_pasteDecoding = VuxProfile::GetPasteDecoding();
-    m_bPasteDecodeMail = m_pasteDecoding == PasteDecoding::WholeMail;
+    m_nPasteDecode = static_cast<int>(VuxProfile::GetPasteDecoding());
     const CProfileFontKey& font = VuxProfile::DisplayFont;
     m_fontSetting.Load(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
 
@@ -105,11 +106,8 @@ BOOL COptDlg::OnInitDialog() {
 void COptDlg::OnOK() {
     UpdateData(TRUE);
 
-    PasteDecoding pasteDecoding = m_pasteDecoding;
-    if (m_bPasteDecodeMail)
-        pasteDecoding = PasteDecoding::WholeMail;
-    else if (pasteDecoding == PasteDecoding::WholeMail)
-        pasteDecoding = PasteDecoding::Lines;
+    // The group always has one button checked; should none be, the paste stays as it always was.
+    const int nPasteDecode = m_nPasteDecode < 0 ? 0 : m_nPasteDecode;
 
     // All nine keys, in this order, in one replacement of the file: a failed write leaves the
     // profile as it was, and the dialog stays open so that the user can try again or cancel.
@@ -121,7 +119,7 @@ void COptDlg::OnOK() {
     m_colorSetting.Save(VuxProfile::BkgCol.pszSection, VuxProfile::BkgCol.pszEntry, &m_clrBack);
     pApp->WriteProfileInt(VuxProfile::bPaste.pszSection, VuxProfile::bPaste.pszEntry, m_bPaste);
     pApp->WriteProfileInt(VuxProfile::bReConv.pszSection, VuxProfile::bReConv.pszEntry, m_bReConv);
-    VuxProfile::WriteInt(VuxProfile::nPasteDecode, static_cast<int>(pasteDecoding));
+    VuxProfile::WriteInt(VuxProfile::nPasteDecode, nPasteDecode);
     const CProfileFontKey& font = VuxProfile::DisplayFont;
     m_fontSetting.Save(font.pszSection, font.pszPrefix, &m_logFont, &m_lFontExtra);
     errno = 0;

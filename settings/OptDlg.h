@@ -22,7 +22,10 @@ public:
         IDC_PASTE = 110,     // JIS to Shift_JIS on paste
         IDC_RECONV = 111,    // JIS to Shift_JIS on re-decode
         IDC_FONT = 112,
-        IDC_PASTEDECODE = 113, // check box: a paste decodes the whole mail
+        // Radio group: what a paste makes of the text ("nPasteDecode" 0, 1, 2).
+        IDC_PASTEDECODE = 113,      // line by line, as always
+        IDC_PASTEDECODE_MAIL = 114, // the whole mail
+        IDC_PASTEDECODE_AUTO = 115, // the best decoding found
     };
 
     explicit COptDlg(CWnd* pParent = nullptr);
@@ -34,10 +37,8 @@ public:
     int m_nData = 0; // checked radio: 0 original, 1 converted, -1 none
     BOOL m_bPaste = FALSE;
     BOOL m_bReConv = FALSE;
-    // "nPasteDecode": the check box shows whether it is WholeMail; unchecked keeps any other
-    // choice that was stored, so that only the user's click changes it.
-    PasteDecoding m_pasteDecoding = PasteDecoding::Lines;
-    BOOL m_bPasteDecodeMail = FALSE;
+    // "nPasteDecode" as the radio group's index (PasteDecoding's value); -1 when none is checked.
+    int m_nPasteDecode = 0;
     COLORREF m_clrText = 0;
     COLORREF m_clrQuote = 0;
     COLORREF m_clrBack = 0;

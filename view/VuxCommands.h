@@ -13,7 +13,8 @@ constexpr unsigned ID_DATA_RESTORE_ESC = 32773;
 constexpr unsigned ID_TOOL_OPTIONS = 32774;
 constexpr unsigned ID_DATA_REDECODE_QP = 32776;
 constexpr unsigned ID_DATA_REDECODE_URL = 32777;
-constexpr unsigned ID_DATA_DECODE_MAIL = 32778; // メール全体をデコード
+constexpr unsigned ID_DATA_DECODE_MAIL = 32778;       // メール全体をデコード
+constexpr unsigned ID_DATA_DECODE_CANDIDATES = 32779; // デコード候補…
 
 // The status bar pane naming the list shown, the steps that made it and its line count.
 constexpr unsigned ID_INDICATOR_LIST = 34816;
@@ -27,3 +28,11 @@ constexpr unsigned IDS_STEP_RESTORE_ESC = 34822;
 constexpr unsigned IDS_STEP_MAIL = 34823;
 constexpr unsigned IDS_STEP_FILE = 34824;
 constexpr unsigned IDS_STEP_DROP = 34825;
+// The steps of a decoding chain beyond those above (ChainSteps.h): Base64, the lost-ESC repairs of
+// "?" and "^[", the charset read (one id each, from IDS_STEP_CHARSET_FIRST) and the mojibake
+// reversals (two ids each, from IDS_STEP_REVERSAL_FIRST).
+constexpr unsigned IDS_STEP_BASE64 = 34826;
+constexpr unsigned IDS_STEP_RESTORE_ESC_QMARK = 34827;
+constexpr unsigned IDS_STEP_RESTORE_ESC_CARET = 34828;
+constexpr unsigned IDS_STEP_CHARSET_FIRST = 34829;
+constexpr unsigned IDS_STEP_REVERSAL_FIRST = 34840;

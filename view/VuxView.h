@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+struct CDecodeChain;
+struct CChainText;
+
 class CVuxView : public CScrollView, public CVuxDocView {
 protected:
     CVuxView();
@@ -125,6 +128,9 @@ protected:
     void OnUpdateDecodeMail(CCmdUI* pCmdUI);
     // VuxViewOptions.cpp
     void OnOptions();
+    // VuxViewCandidates.cpp
+    void OnDecodeCandidates();
+    void OnUpdateDecodeCandidates(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -178,6 +184,12 @@ private:
     void ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexcept);
     // Makes the readable text of mail, a whole mail's bytes, into made (VuxViewMail.cpp).
     static void MakeMailList(std::string_view mail, CNewList& made);
+    // Makes the text a decoding chain gave into made, its steps the chain's (VuxViewCandidates.cpp).
+    static void MakeChainList(const CDecodeChain& chain, const CChainText& text, CNewList& made);
+    // Makes the converted list what chain gives of the original list, the window painting meanwhile;
+    // FALSE, after telling the user, when the chain does not apply to all of it or the list could
+    // not be made (the document is then as it was).
+    BOOL ApplyChainToConverted(const CDecodeChain& chain);
     // Decodes a zero-terminated logical line in place, converts it from JIS when bJis, and adds it
     // to the lines.
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,

@@ -53,6 +53,9 @@ ON_UPDATE_COMMAND_UI(ID_DATA_REDECODE_URL, OnUpdateReDecodeURL)
 // The whole-mail decoding (VuxViewMail.cpp):
 ON_COMMAND(ID_DATA_DECODE_MAIL, OnDecodeMail)
 ON_UPDATE_COMMAND_UI(ID_DATA_DECODE_MAIL, OnUpdateDecodeMail)
+// The decoding explorer (VuxViewCandidates.cpp):
+ON_COMMAND(ID_DATA_DECODE_CANDIDATES, OnDecodeCandidates)
+ON_UPDATE_COMMAND_UI(ID_DATA_DECODE_CANDIDATES, OnUpdateDecodeCandidates)
 
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)

@@ -1,7 +1,9 @@
 // Paste: the clipboard's text replaces the document. Every physical line goes into the original
 // list as it came; the lines joined across soft line breaks are decoded (and converted from JIS
 // when "bPaste" is on) into the converted list. When "nPasteDecode" asks for the whole mail, the
-// text is decoded as one mail into the converted list instead. An opened file's text and text
+// text is decoded as one mail into the converted list instead; when it asks for the automatic
+// paste, the best decoding the ranker finds is applied, unless the ranking is undecided (then the
+// paste is the line-by-line one, and the status bar says why). An opened file's text and text
 // dropped on the view go the same way.
 //
 // The text is cut into blocks of whole logical lines that worker threads convert into batches of
@@ -11,7 +13,9 @@
 #include "VuxCommands.h"
 
 #include "BlockPipeline.h"
+#include "ChainConversion.h"
 #include "Clipboard.h"
+#include "DecodeRanker.h"
 #include "LineConverter.h"
 #include "ProfileKeys.h"
 #include "TextScan.h"
@@ -23,6 +27,8 @@
 namespace {
 
 const char kReplaceQuestion[] = "現在のデータが消えますがいいですね？";
+const char kUndecided[] = "自動デコード: 候補を決められないので通常の貼り付けをしました。"
+                          "「デコード候補…」で候補を見比べて選べます";
 
 constexpr size_t kBlockBytes = 1 << 18; // as vuxconv's blocks: in cache while converted
 
@@ -80,9 +86,10 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
 }
 
 // Converts the clipboard's text into the lines of both lists, lists of their own: the original
-// list gets every raw line; the converted list the decoded lines, or nothing for bWholeMail.
+// list gets every raw line; the converted list the decoded lines, or nothing for bTextWhole (the
+// converted list is then made of the text whole).
 // Returns the length of the text, which ends at its first zero byte.
-size_t ConvertText(std::string_view text, const LineSteps& steps, bool bWholeMail, CExStringList& original,
+size_t ConvertText(std::string_view text, const LineSteps& steps, bool bTextWhole, CExStringList& original,
                    CExStringList& converted) {
     std::vector<std::unique_ptr<CPasteWorker>> workers; // outlives the pipeline's threads
     // This thread converts too while it waits for the next block in order.
@@ -92,7 +99,7 @@ size_t ConvertText(std::string_view text, const LineSteps& steps, bool bWholeMai
         },
         CBlockPipeline::WorkersBesideCaller(), true);
     for (unsigned i = 0; i < pipeline.SlotCount(); ++i)
-        workers.push_back(std::make_unique<CPasteWorker>(steps, !bWholeMail));
+        workers.push_back(std::make_unique<CPasteWorker>(steps, !bTextWhole));
     const CLineConverter& cutter = workers[pipeline.CallerSlot()]->converter;
 
     // Every block is handed over at once (their lines are the lists' storage, so holding them
@@ -116,6 +123,22 @@ size_t ConvertText(std::string_view text, const LineSteps& steps, bool bWholeMai
         if (block.bEndsText) break; // what follows the zero byte is not text
     }
     return nTextEnd;
+}
+
+// The automatic paste's decoding of text (up to its first zero byte): the best chain and what it
+// gives, or nullopt when the ranking is undecided or the chain does not apply to the whole text.
+struct CAutoDecoded {
+    CDecodeChain chain;
+    CChainText text;
+};
+std::optional<CAutoDecoded> DecodeAutomatically(std::string_view text) {
+    text = text.substr(0, ScanText(text.data(), text.size()).nLength);
+    const CDecodeRanking ranking = RankDecodings(text);
+    if (ranking.bUndecided || ranking.candidates.empty()) return std::nullopt;
+    const CDecodeChain& chain = ranking.candidates.front().chain;
+    std::optional<CChainText> converted = ConvertWithChain(chain, text);
+    if (!converted) return std::nullopt;
+    return CAutoDecoded{chain, std::move(*converted)};
 }
 
 } // namespace
@@ -155,18 +178,27 @@ const char* CVuxView::FillLists(std::string_view text, TextEncoding encoding, UI
     // Both lists are made whole apart and swapped in together: a failure on the way (memory, or
     // anything else) leaves the document as it was.
     const BOOL bPaste = VuxProfile::GetInt(VuxProfile::bPaste);
-    const bool bWholeMail = VuxProfile::GetPasteDecoding() == PasteDecoding::WholeMail;
+    const PasteDecoding decoding = VuxProfile::GetPasteDecoding();
+    const bool bWholeMail = decoding == PasteDecoding::WholeMail;
+    bool bAutomatic = false; // the automatic paste found its decoding
     CNewList made[2];
     size_t nTextEnd = 0;
     const char* pszFailure = BuildAside([&] {
+        std::optional<CAutoDecoded> automatic;
+        if (decoding == PasteDecoding::Automatic) automatic = DecodeAutomatically(text);
+        bAutomatic = automatic.has_value();
+        // The converted list is made of the text's decoded lines (today's paste) or of the text whole.
+        const bool bLines = !bWholeMail && !automatic;
         LineSteps steps;
-        steps.decode = bWholeMail ? LineDecoding::None : LineDecoding::QuotedPrintable;
-        steps.bJis = !bWholeMail && bPaste != 0;
-        nTextEnd = ConvertText(text, steps, bWholeMail, made[0].lines, made[1].lines);
+        steps.decode = bLines ? LineDecoding::QuotedPrintable : LineDecoding::None;
+        steps.bJis = bLines && bPaste != 0;
+        nTextEnd = ConvertText(text, steps, !bLines, made[0].lines, made[1].lines);
         // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
         made[0].encoding = made[1].encoding = encoding;
         made[0].steps = {nSourceStep};
-        if (bWholeMail) {
+        if (automatic) {
+            MakeChainList(automatic->chain, automatic->text, made[1]);
+        } else if (bWholeMail) {
             MakeMailList(text.substr(0, nTextEnd), made[1]);
         } else {
             made[1].steps = {IDS_STEP_QP};
@@ -186,6 +218,8 @@ const char* CVuxView::FillLists(std::string_view text, TextEncoding encoding, UI
     // Marked first: should the views' update run out of memory, the new lines are not lost unsaved.
     if (bModified) pDoc->SetModifiedFlag();
     pDoc->UpdateAllViews(nullptr);
+    if (decoding == PasteDecoding::Automatic && !bAutomatic)
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) pFrame->SetMessageText(kUndecided);
     return nullptr;
 }
 

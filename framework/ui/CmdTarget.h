@@ -32,6 +32,7 @@ enum class AfxMsgKind {
     RButtonUp,     // void fn(UINT nFlags, CPoint)       right button released in a view
     EraseBkgnd,    // BOOL fn(CDC*)                      background of a view
     Clicked,       // void fn()                          a dialog button's BN_CLICKED, by control id
+    SelChange,     // void fn()                          a dialog list box's LBN_SELCHANGE, by control id
 };
 
 // Calls the handler on pTarget; pArg depends on the kind (CCmdUI*, LPCREATESTRUCT, CDC*, or an
@@ -186,6 +187,14 @@ public:
 // void fn() when the dialog's button with this id is clicked.
 #define ON_BN_CLICKED(id, memberFxn)                                                                         \
     {AfxMsgKind::Clicked, static_cast<UINT>(id), static_cast<UINT>(id),                                      \
+     [](CCmdTarget* t, UINT, void*) -> LRESULT {                                                             \
+         static_cast<ThisClass*>(t)->memberFxn();                                                            \
+         return 0;                                                                                           \
+     }},
+
+// void fn() when the current item of the dialog's list box with this id changes.
+#define ON_LBN_SELCHANGE(id, memberFxn)                                                                      \
+    {AfxMsgKind::SelChange, static_cast<UINT>(id), static_cast<UINT>(id),                                    \
      [](CCmdTarget* t, UINT, void*) -> LRESULT {                                                             \
          static_cast<ThisClass*>(t)->memberFxn();                                                            \
          return 0;                                                                                           \

@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "Dc.h"
 #include "Resources.h"
 #include "WinApp.h"
 
@@ -11,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,6 +43,54 @@ public:
         else
             QDialog::reject();
     }
+};
+
+// The items of an owner-drawn list box, measured and drawn by the dialog.
+class COwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    COwnerDrawDelegate(CDialog* pDialog, int nID, QObject* pParent)
+        : QStyledItemDelegate(pParent), m_pDialog(pDialog), m_nID(nID) {}
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        pPainter->save();
+        CDC dc(pPainter, &option.font);
+        DRAWITEMSTRUCT dis{
+            static_cast<UINT>(m_nID), index.row(), 0, &dc,
+            CRect(option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1)};
+        if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
+        if (option.state & QStyle::State_HasFocus) dis.itemState |= ODS_FOCUS;
+        m_pDialog->OnDrawItem(m_nID, &dis);
+        pPainter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        MEASUREITEMSTRUCT mis{static_cast<UINT>(m_nID), index.row(), 0};
+        m_pDialog->OnMeasureItem(m_nID, &mis);
+        return {option.rect.width(), static_cast<int>(mis.itemHeight)};
+    }
+
+private:
+    CDialog* m_pDialog;
+    int m_nID;
+};
+
+// A control that the dialog draws whole.
+class COwnerDrawWidget : public QWidget {
+public:
+    COwnerDrawWidget(CDialog* pDialog, int nID, QWidget* pParent)
+        : QWidget(pParent), m_pDialog(pDialog), m_nID(nID) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        CDC dc(&painter, &font());
+        DRAWITEMSTRUCT dis{static_cast<UINT>(m_nID), -1, 0, &dc, CRect(0, 0, width(), height())};
+        m_pDialog->OnDrawItem(m_nID, &dis);
+    }
+
+private:
+    CDialog* m_pDialog;
+    int m_nID;
 };
 
 int Scale(int n, double dUnit) {
@@ -173,6 +225,21 @@ void CDialog::Build() {
         case CtlKind::Edit:
             pControl = new QLineEdit(text, pDialog);
             break;
+        case CtlKind::OwnerDrawList: {
+            auto* pList = new QListWidget(pDialog);
+            const int nID = ctl.nID;
+            pList->setItemDelegate(new COwnerDrawDelegate(this, nID, pList));
+            pList->setSelectionMode(QAbstractItemView::SingleSelection);
+            pList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            QObject::connect(pList, &QListWidget::currentRowChanged, pDialog,
+                             [this, nID] { OnListSelChange(nID); });
+            pControl = pList;
+            break;
+        }
+        case CtlKind::OwnerDraw:
+            pControl = new COwnerDrawWidget(this, ctl.nID, pDialog);
+            break;
         }
         pControl->setProperty(kIdProperty, ctl.nID);
         pControl->setGeometry(Scale(ctl.x, m_dUnitX), Scale(ctl.y, m_dUnitY), Scale(ctl.cx, m_dUnitX),
@@ -180,7 +247,7 @@ void CDialog::Build() {
         if (ctl.dwStyle & WS_DISABLED) pControl->setEnabled(false);
         bool bButton = ctl.kind == CtlKind::PushButton || ctl.kind == CtlKind::DefPushButton ||
                        ctl.kind == CtlKind::AutoCheckBox || ctl.kind == CtlKind::AutoRadio ||
-                       ctl.kind == CtlKind::Edit;
+                       ctl.kind == CtlKind::Edit || ctl.kind == CtlKind::OwnerDrawList;
         if (bButton && !(ctl.dwStyle & WS_TABSTOP) && ctl.kind != CtlKind::AutoRadio)
             pControl->setFocusPolicy(Qt::ClickFocus);
         if (!pFirstTabStop && (ctl.dwStyle & WS_TABSTOP) && !(ctl.dwStyle & WS_DISABLED))
@@ -251,6 +318,21 @@ void CDialog::OnButtonClicked(int nID) {
     } catch (const std::bad_alloc&) {
         CWinApp::ReportOutOfMemory();
     }
+}
+
+void CDialog::OnListSelChange(int nID) {
+    try {
+        if (const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AfxMsgKind::SelChange, static_cast<UINT>(nID)))
+            CallMessageEntry(pEntry, static_cast<UINT>(nID), nullptr);
+    } catch (const std::bad_alloc&) {
+        CWinApp::ReportOutOfMemory();
+    }
+}
+
+void CDialog::OnDrawItem(int, LPDRAWITEMSTRUCT) {}
+
+void CDialog::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+    lpMeasureItemStruct->itemHeight = static_cast<UINT>(QFontMetrics(GetDialogFont()).height() + 2);
 }
 
 std::vector<int> CDialog::GetRadioGroup(int nIDC) const {

@@ -12,6 +12,27 @@ class QDialog;
 class QFont;
 
 class CDialog;
+class CDC;
+
+// What an owner-drawn control asks its dialog to draw: item itemID (-1 for an OwnerDraw control,
+// which is one item) in rcItem of pDC; itemState holds ODS_SELECTED and ODS_FOCUS.
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_FOCUS = 0x0010;
+struct DRAWITEMSTRUCT {
+    UINT CtlID;
+    int itemID;
+    UINT itemState;
+    CDC* pDC;
+    CRect rcItem;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+// How tall item itemID of an owner-drawn list box is, in pixels (the dialog sets itemHeight).
+struct MEASUREITEMSTRUCT {
+    UINT CtlID;
+    int itemID;
+    UINT itemHeight;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 // The direction of one data exchange.
 class CDataExchange {
@@ -56,6 +77,13 @@ public:
 
     // Runs a button's handler: the map's ON_BN_CLICKED, else OnOK / OnCancel for IDOK / IDCANCEL.
     void OnButtonClicked(int nID);
+    // Runs the map's ON_LBN_SELCHANGE for the list box nID, when it has one.
+    void OnListSelChange(int nID);
+
+    // Owner-drawn controls (CtlKind::OwnerDrawList, CtlKind::OwnerDraw) call these to draw and
+    // measure their items; by default nothing is drawn and an item is one dialog-font line tall.
+    virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
     QDialog* GetDialog() const;
     UINT GetTemplateID() const { return m_nIDTemplate; }

@@ -7,6 +7,7 @@
 #include "Dialog.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "ListBox.h"
 #include "FrameWnd.h"
 #include "MDIChildWnd.h"
 #include "MDIFrameWnd.h"

@@ -76,6 +76,8 @@ enum class CtlKind {
     StaticRight,   // SS_RIGHT
     Icon,          // SS_ICON: nImageID names an icon resource
     Edit,          // ES_LEFT | ES_AUTOHSCROLL, one line
+    OwnerDrawList, // LBS_OWNERDRAWVARIABLE: the dialog measures and draws each item (CListBox)
+    OwnerDraw,     // SS_OWNERDRAW: the dialog draws the whole control
 };
 
 // Control style flags of a dialog template.

@@ -115,9 +115,9 @@ TEST_F(MailTest, PartsThatAreNotTextAreListed) {
                        Sjis("[添付] (名前なし) (image/png, 8 bytes)\r\n")}));
 }
 
-// "nPasteDecode" 1 makes the paste decode the whole mail into the converted list; 0, the default,
-// any value it does not name, and 2 until its decoding exists, decode line by line as always. The
-// original list is the pasted lines either way, and "nData" picks the list shown.
+// "nPasteDecode" 1 makes the paste decode the whole mail into the converted list, as 2 does when the
+// whole mail is the best decoding; 0, the default, and any value it does not name decode line by
+// line as always. The original list is the pasted lines either way, and "nData" picks the list shown.
 TEST_F(MailTest, PasteDecodesTheWholeMailWhenAsked) {
     const Lines_t mail = {"Subject: plain\r\n", "Content-Transfer-Encoding: base64\r\n", "\r\n",
                           "44GC44GE\r\n"};
@@ -129,7 +129,7 @@ TEST_F(MailTest, PasteDecodesTheWholeMailWhenAsked) {
         {"[Option]\nnData=1\n", mail},
         {"[Option]\nnData=1\nnPasteDecode=0\n", mail},
         {"[Option]\nnData=1\nnPasteDecode=1\n", wholeMail},
-        {"[Option]\nnData=1\nnPasteDecode=2\n", mail},
+        {"[Option]\nnData=1\nnPasteDecode=2\n", wholeMail}, // the best decoding: the whole mail
         {"[Option]\nnData=1\nnPasteDecode=9\n", mail},
     };
     for (const auto& c : cases) {

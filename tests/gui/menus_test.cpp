@@ -116,6 +116,7 @@ const QStringList kDocumentMenu = Lines({
     "    Quoted-printable",
     "    URLエンコード",
     "  メール全体をデコード",
+    "  デコード候補…",
     "ﾂｰﾙ(&T)",
     "  オプション(&O)",
     "ｳｨﾝﾄﾞｳ(&Wｳ)",
@@ -149,6 +150,7 @@ const QStringList kPopupMenu = Lines({
     "  ESCを復元",
     "  再デコード",
     "  メール全体をデコード",
+    "  デコード候補…",
     "ﾂｰﾙ(&T)",
     "  オプション(&O)",
     "ﾍﾙﾌﾟ(&Hﾍ)",
@@ -198,9 +200,10 @@ TEST_F(MenusTest, AcceleratorTable) {
             EXPECT_TRUE(keys.contains(key)) << row.nID << " " << key.toString().toStdString();
     }
     // F1 is a caption only, and the program's own commands have no keys.
-    for (UINT nID : {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE,
-                     ID_DATA_JIS2SJIS, ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS,
-                     ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL, ID_DATA_DECODE_MAIL})
+    for (UINT nID :
+         {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE, ID_DATA_JIS2SJIS,
+          ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS, ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL,
+          ID_DATA_DECODE_MAIL, ID_DATA_DECODE_CANDIDATES})
         EXPECT_TRUE(MainFrame()->GetCommandAction(nID)->shortcuts().isEmpty()) << nID;
 }
 
@@ -240,6 +243,7 @@ TEST_F(MenusTest, PromptsInTheStatusBar) {
         {pData, "JIS->Shift_JIS", ""},
         {pData, "URLエンコード", "URLエンコードとみなしてデコードします"},
         {pData, "メール全体をデコード", "元のデータをメール全体としてデコードします"},
+        {pData, "デコード候補…", "元のデータのデコード候補を並べて選びます"},
         {pView, "ツールバー(&Tﾊ)", "ﾂｰﾙﾊﾞｰの表示または非表示"},
     };
     for (const auto& c : cases) {

@@ -13,9 +13,11 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,25 +110,18 @@ TEST_F(OptionsTest, ShowsTemplate101) {
         [](COptDlg* pDlg) {
             EXPECT_EQ(pDlg->GetDialog()->windowTitle(), QStringLiteral("Dialog"));
             const std::pair<int, const char*> controls[] = {
-                {IDOK, "OK"},
-                {IDCANCEL, "ｷｬﾝｾﾙ"},
-                {102, "元のデータ"},
-                {103, "変換後データ"},
-                {104, "標準"},
-                {105, ">の後ろ"},
-                {106, "背景色"},
-                {110, "貼付け時"},
-                {111, "再変換時"},
-                {112, "フォント"},
-                {113, "貼付け時にメール全体をデコード"},
+                {IDOK, "OK"},      {IDCANCEL, "ｷｬﾝｾﾙ"}, {102, "元のデータ"}, {103, "変換後データ"},
+                {104, "標準"},     {105, ">の後ろ"},    {106, "背景色"},     {110, "貼付け時"},
+                {111, "再変換時"}, {112, "フォント"},   {113, "従来どおり"}, {114, "メール全体"},
+                {115, "自動"},
             };
             for (const auto& [nID, pszText] : controls) {
                 QAbstractButton* pButton = Button(pDlg, nID);
                 ASSERT_NE(pButton, nullptr) << nID;
                 EXPECT_EQ(pButton->text(), QString::fromUtf8(pszText)) << nID;
             }
-            // Tab from OK visits the tab stops in template order; the second radio button is reached
-            // with the arrow keys, inside its group.
+            // Tab from OK visits the tab stops in template order; the other radio buttons of a group
+            // are reached with the arrow keys, inside it.
             std::map<QWidget*, int> ids;
             for (const auto& [nID, pszText] : controls)
                 ids[Button(pDlg, nID)] = nID;
@@ -134,7 +129,8 @@ TEST_F(OptionsTest, ShowsTemplate101) {
             QWidget* pWidget = Button(pDlg, IDOK);
             do {
                 auto it = ids.find(pWidget);
-                if (it != ids.end() && it->second != 103 && (pWidget->focusPolicy() & Qt::TabFocus))
+                if (it != ids.end() && it->second != 103 && it->second != 114 && it->second != 115 &&
+                    (pWidget->focusPolicy() & Qt::TabFocus))
                     order.append(it->second);
                 pWidget = pWidget->nextInFocusChain();
             } while (pWidget && pWidget != Button(pDlg, IDOK) && order.size() < 20);
@@ -151,7 +147,7 @@ TEST_F(OptionsTest, OkOnFreshProfileWritesTheEightDefaults) {
             EXPECT_FALSE(Button(pDlg, 103)->isChecked());
             EXPECT_TRUE(Button(pDlg, 110)->isChecked());
             EXPECT_FALSE(Button(pDlg, 111)->isChecked());
-            EXPECT_FALSE(Button(pDlg, 113)->isChecked());
+            EXPECT_TRUE(Button(pDlg, 113)->isChecked());
         },
         true);
     EXPECT_TRUE(m_messages.isEmpty());
@@ -202,29 +198,35 @@ TEST_F(OptionsTest, OutOfRangeValues) {
     EXPECT_TRUE(lines.contains("bReConv=0"));
 }
 
-// The whole-mail check box shows "nPasteDecode" 1. Clicking it writes 1 or 0; left alone, a stored
-// 2 (a choice the box does not show) stays, and a value that names nothing is stored as 0.
-TEST_F(OptionsTest, PasteDecodeCheckBox) {
+// The paste's decoding is a choice of three radio buttons (113 line by line, 114 whole mail, 115
+// automatic) showing "nPasteDecode" 0, 1, 2; a click writes the value of the button clicked, left
+// alone the stored choice stays, and a value that names nothing shows and is stored as 0.
+TEST_F(OptionsTest, PasteDecodeChoiceOfThree) {
     const struct {
         const char* pszStored;
-        bool bChecked;
-        bool bClick;
+        int nChecked;
+        int nClick; // 0: no click
         const char* pszWritten;
     } cases[] = {
-        {"", false, true, "nPasteDecode=1"},
-        {"nPasteDecode=1", true, false, "nPasteDecode=1"},
-        {"nPasteDecode=1", true, true, "nPasteDecode=0"},
-        {"nPasteDecode=2", false, false, "nPasteDecode=2"},
-        {"nPasteDecode=2", false, true, "nPasteDecode=1"},
-        {"nPasteDecode=5", false, false, "nPasteDecode=0"},
+        {"", 113, 114, "nPasteDecode=1"},
+        {"", 113, 115, "nPasteDecode=2"},
+        {"nPasteDecode=1", 114, 0, "nPasteDecode=1"},
+        {"nPasteDecode=1", 114, 113, "nPasteDecode=0"},
+        {"nPasteDecode=2", 115, 0, "nPasteDecode=2"},
+        {"nPasteDecode=2", 115, 114, "nPasteDecode=1"},
+        {"nPasteDecode=5", 113, 0, "nPasteDecode=0"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.pszStored) + (c.bClick ? ", clicked" : ""));
+        SCOPED_TRACE(std::string(c.pszStored) + ", click " + std::to_string(c.nClick));
         WriteProfile(std::string("[Option]\n") + c.pszStored + "\n");
         RunOptions(
             [&c](COptDlg* pDlg) {
-                EXPECT_EQ(Button(pDlg, 113)->isChecked(), c.bChecked);
-                if (c.bClick) Button(pDlg, 113)->click();
+                for (int nID : {113, 114, 115})
+                    EXPECT_EQ(Button(pDlg, nID)->isChecked(), nID == c.nChecked) << nID;
+                if (c.nClick) Button(pDlg, c.nClick)->click();
+                for (int nID : {113, 114, 115})
+                    EXPECT_EQ(Button(pDlg, nID)->isChecked(), nID == (c.nClick ? c.nClick : c.nChecked))
+                        << nID;
             },
             true);
         const QStringList lines = ProfileLines();
@@ -233,22 +235,30 @@ TEST_F(OptionsTest, PasteDecodeCheckBox) {
     }
 }
 
-// The check box stands below every control of the original layout, which keep their places, and
-// the dialog grew to hold it.
-TEST_F(OptionsTest, PasteDecodeCheckBoxBelowTheOtherControls) {
+// The choice stands below every control of the original layout, which keep their places, and the
+// dialog grew to hold it; each button's text is shown whole.
+TEST_F(OptionsTest, PasteDecodeChoiceBelowTheOtherControls) {
     RunOptions(
         [](COptDlg* pDlg) {
-            QWidget* pBox = Button(pDlg, 113);
-            ASSERT_NE(pBox, nullptr);
-            const QRect box = pBox->geometry();
-            for (QWidget* pOther : pDlg->GetDialog()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (pOther == pBox || !pOther->isVisible()) continue;
-                EXPECT_LE(pOther->geometry().bottom(), box.top()) << pOther->metaObject()->className();
+            int nTop = pDlg->GetDialog()->height();
+            std::vector<QWidget*> choice;
+            for (int nID : {113, 114, 115}) {
+                QWidget* pButton = Button(pDlg, nID);
+                ASSERT_NE(pButton, nullptr);
+                choice.push_back(pButton);
+                nTop = std::min(nTop, pButton->geometry().top());
+                EXPECT_LE(pButton->geometry().bottom(), pDlg->GetDialog()->height());
+                EXPECT_LE(pButton->geometry().right(), pDlg->GetDialog()->width());
+                EXPECT_GE(pButton->width(), pButton->sizeHint().width());
             }
-            EXPECT_LE(box.bottom(), pDlg->GetDialog()->height());
-            EXPECT_LE(box.right(), pDlg->GetDialog()->width());
-            // Its text is shown whole.
-            EXPECT_GE(box.width(), pBox->sizeHint().width());
+            for (QWidget* pOther : pDlg->GetDialog()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                // The choice's own frame surrounds it.
+                const bool bFrame = qobject_cast<QGroupBox*>(pOther) &&
+                                    pOther->geometry().contains(choice.front()->geometry().topLeft());
+                if (std::count(choice.begin(), choice.end(), pOther) || !pOther->isVisible() || bFrame)
+                    continue;
+                EXPECT_LE(pOther->geometry().bottom(), nTop) << pOther->metaObject()->className();
+            }
         },
         false);
 }

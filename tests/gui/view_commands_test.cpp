@@ -156,6 +156,7 @@ TEST_F(ViewCommandsTest, ListChangingCommandsWaitForAWalk) {
                       {ID_DATA_REDECODE_QP, "re-decode QP", false},
                       {ID_DATA_REDECODE_URL, "re-decode URL", false},
                       {ID_DATA_DECODE_MAIL, "whole mail", false},
+                      {ID_DATA_DECODE_CANDIDATES, "decode candidates", false},
                       {ID_EDIT_COPY, "Copy", true},
                       {ID_FILE_SAVE, "Save", true},
                       {ID_VIEW_CONVERTED, "show converted", true}},
