@@ -3,7 +3,7 @@
 # two encoded words, with a Base64 UTF-8 part, goes on the clipboard from another program (xclip,
 # LF line ends); Ctrl+V pastes it, "メール全体をデコード" from the ﾃﾞｰﾀ menu decodes it, Ctrl+C
 # copies it back: other programs read exactly the mail's text. Then the options dialog, from the
-# keyboard, turns on "貼付け時にメール全体をデコード", and a plain paste gives the same text; the
+# keyboard, chooses the whole mail for the paste ("貼付け時のデコード"), and a plain paste gives the same text; the
 # popup menu's ﾃﾞｰﾀ part runs the command too. Screenshots go into the work folder.
 # Usage: mail_decode.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
 set -euo pipefail
@@ -52,25 +52,26 @@ copy_and_check() {   # WHAT: copies the shown list and compares both clipboard f
   same_file "$1: the text as Shift_JIS bytes" "$work/copied.sjis" "$work/expected.sjis"
 }
 
-# 1. Paste, then the command: the ﾃﾞｰﾀ menu (Alt+D) from its last item upwards.
+# 1. Paste, then the command: the ﾃﾞｰﾀ menu (Alt+D) from its last item ("デコード候補…") upwards.
 offer "$work/mail.txt"
 focus_main
 keys ctrl+v
 offer_taken
 keys alt+d
-keys Up
+keys Up Up
 keys Return
 import -window root "$work/after-command.png"
 copy_and_check "the command"
 echo "case 1: pasted, decoded by the command, copied back as the mail's text"
 
-# 2. The options dialog: Shift+Tab from OK reaches the last control, the new check box; Space
-#    checks it, Enter confirms.
+# 2. The options dialog: Shift+Tab from OK reaches the last button of the paste's decoding,
+#    "自動"; the left arrow moves to "メール全体" and Space chooses it, Enter confirms.
 focus_main
 keys alt+t
 keys o
 wait_windows 2
 keys shift+Tab
+keys Left
 keys space
 sleep 0.3
 import -window root "$work/options.png"
@@ -109,7 +110,7 @@ sleep 0.3
 xdotool click 3
 sleep 0.8
 keys d
-keys Up
+keys Up Up
 import -window root "$work/popup.png"
 keys Return
 copy_and_check "the command from the popup menu"

@@ -62,7 +62,7 @@ protected:
             seen.nCurrent = pList->currentRow();
             for (QLabel* pLabel : pModal->findChildren<QLabel*>())
                 seen.note += pLabel->text();
-            EXPECT_TRUE(pList->hasFocus());
+            EXPECT_EQ(pModal->focusWidget(), pList); // the keys go to the list once the dialog is active
             for (int key : keys)
                 QTest::keyClick(pList, static_cast<Qt::Key>(key));
         });
