@@ -183,6 +183,10 @@ size_t SampleEnd(std::string_view bytes, size_t limit) noexcept {
     return end;
 }
 
+std::span<const Reversal> RankedReversals() noexcept {
+    return kReversals;
+}
+
 CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options) {
     CDecodeRanking ranking;
     ranking.nSample = SampleEnd(bytes, options.nSampleLimit);

@@ -8,6 +8,7 @@
 #include "DecodeChain.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ struct RankOptions {
 };
 
 CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options = {});
+
+// The mojibake layers that the ranker tries to undo, in a fixed order.
+std::span<const Reversal> RankedReversals() noexcept;
 
 // Where a sample of at most `limit` bytes of bytes ends: after the last line end within it, or at
 // limit when there is none (kept even for UTF-16 with a byte-order mark).

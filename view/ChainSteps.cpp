@@ -1,5 +1,6 @@
 #include "ChainSteps.h"
 
+#include "DecodeRanker.h"
 #include "VuxCommands.h"
 
 #include <array>
@@ -19,17 +20,6 @@ constexpr std::array<std::pair<CharsetKind, const char*>, 8> kCharsetSteps = {{
     {CharsetKind::Windows1252, "CP1252"},
 }};
 
-// The mojibake layers that a chain undoes: text written in the first charset whose bytes were read
-// as the second. Each has two ids, the second for a reversal that lost bytes on the way.
-constexpr std::array<std::pair<CharsetKind, CharsetKind>, 7> kReversalSteps = {{
-    {CharsetKind::Utf8, CharsetKind::Cp932},
-    {CharsetKind::Cp932, CharsetKind::Windows1252},
-    {CharsetKind::Cp932, CharsetKind::Latin1},
-    {CharsetKind::Utf8, CharsetKind::Windows1252},
-    {CharsetKind::Utf8, CharsetKind::Latin1},
-    {CharsetKind::EucJp, CharsetKind::Cp932},
-    {CharsetKind::Cp932, CharsetKind::EucJp},
-}};
 static_assert(IDS_STEP_CHARSET_FIRST + kCharsetSteps.size() <= IDS_STEP_REVERSAL_FIRST);
 
 const char* CharsetWords(CharsetKind charset) {
@@ -68,8 +58,9 @@ std::vector<UINT> ChainStepIds(const CDecodeChain& chain) {
                 steps.push_back(IDS_STEP_CHARSET_FIRST + static_cast<UINT>(i));
     for (int r = 0; r < chain.nReversals && r < 2; ++r) {
         const Reversal& reversal = chain.reversals[r];
-        for (size_t i = 0; i < kReversalSteps.size(); ++i)
-            if (kReversalSteps[i] == std::pair(reversal.original, reversal.readAs))
+        const std::span<const Reversal> reversals = RankedReversals();
+        for (size_t i = 0; i < reversals.size(); ++i)
+            if (reversals[i].original == reversal.original && reversals[i].readAs == reversal.readAs)
                 steps.push_back(IDS_STEP_REVERSAL_FIRST + static_cast<UINT>(2 * i) +
                                 (reversal.bLossy ? 1 : 0));
     }
@@ -89,9 +80,10 @@ const std::vector<CStringDef>& ChainStepStrings() {
     // The texts live as long as the program: the string table keeps pointers to them.
     static const std::vector<std::string> s_reversalWords = [] {
         std::vector<std::string> words;
-        for (const auto& [original, readAs] : kReversalSteps) {
-            const std::string step =
-                std::string("化け戻し(") + CharsetWords(original) + "を" + CharsetWords(readAs) + "で";
+        // Each mojibake layer has two ids, the second for a reversal that lost bytes on the way.
+        for (const Reversal& reversal : RankedReversals()) {
+            const std::string step = std::string("化け戻し(") + CharsetWords(reversal.original) + "を" +
+                                     CharsetWords(reversal.readAs) + "で";
             words.push_back(step + ")");
             words.push_back(step + "、一部欠落)");
         }
