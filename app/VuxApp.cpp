@@ -67,6 +67,7 @@ BOOL CVuxApp::InitInstance() {
         delete pMainFrame;
         return FALSE;
     }
+    pMainFrame->DragAcceptFiles(); // files dropped on the window open as Open opens them
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
     m_pMainWnd = pMainFrame;

@@ -37,6 +37,9 @@ public:
     // An opened file's text made into both lists as a paste makes them; not marked modified.
     // FALSE, after telling the user, when the lists could not be made (they stay as they were).
     BOOL LoadFileText(std::string_view text, TextEncoding encoding) override;
+    // Text dropped on the view is pasted: the same question first when the original list holds
+    // lines, the same lists afterwards.
+    void OnDropText(std::string_view text, TextEncoding encoding) override;
 
     // Vertical geometry, shared by drawing, the extent and the top-line search: line i (from 0)
     // has its top at y = 1 + i × (h + 2), h being the font's line height (tmHeight). The 1-pixel

@@ -164,6 +164,14 @@ void CVuxView::OnEditPaste() {
     if (pszFailure) MessageBox(pszFailure);
 }
 
+void CVuxView::OnDropText(std::string_view text, TextEncoding encoding) {
+    CVuxDoc* pDoc = GetDocument();
+    // As the paste command, which is refused while a loop walks the lists.
+    if (!pDoc || pDoc->IsBeingWalked()) return;
+    if (pDoc->m_list[0].GetCount() != 0 && AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL) return;
+    if (const char* pszFailure = FillLists(text, encoding, IDS_STEP_DROP, TRUE)) MessageBox(pszFailure);
+}
+
 BOOL CVuxView::LoadFileText(std::string_view text, TextEncoding encoding) {
     if (const char* pszFailure = FillLists(text, encoding, IDS_STEP_FILE, FALSE)) {
         MessageBox(pszFailure);

@@ -166,6 +166,19 @@ QString UnicodeFromText(std::string_view bytes, TextEncoding encoding) {
     return text;
 }
 
+// The text of data as CF_TEXT: the Shift_JIS target's bytes as they are, else the Unicode text.
+bool TextBytes(const QMimeData& data, const QStringList& formats, QByteArray& bytes, TextEncoding& encoding) {
+    const QString sjis = ShiftJisFormat(formats);
+    if (!sjis.isEmpty()) {
+        bytes = data.data(sjis);
+        encoding = TextEncoding::Cp932;
+        return true;
+    }
+    if (!data.hasText()) return false;
+    bytes = TextFromUnicode(data.text(), encoding);
+    return true;
+}
+
 } // namespace
 
 BOOL OpenClipboard(CWnd* /*pOwner*/) {
@@ -199,16 +212,15 @@ ClipboardRead GetClipboardBytes(CClipboardBlock& block, TextEncoding& encoding) 
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     const QStringList formats = pData ? pData->formats() : QStringList();
     if (formats.isEmpty()) return ClipboardRead::NoText;
+    return TextBytes(*pData, formats, bytes, encoding) ? ClipboardRead::Text : ClipboardRead::NoText;
+}
 
-    const QString sjis = ShiftJisFormat(formats);
-    if (!sjis.isEmpty()) {
-        bytes = pData->data(sjis);
-        encoding = TextEncoding::Cp932;
-        return ClipboardRead::Text;
-    }
-    if (!pData->hasText()) return ClipboardRead::NoText;
-    bytes = TextFromUnicode(pData->text(), encoding);
-    return ClipboardRead::Text;
+BOOL GetTextBytes(const QMimeData* pData, CClipboardBlock& block, TextEncoding& encoding) {
+    return pData && TextBytes(*pData, pData->formats(), CClipboardAccess::Bytes(block), encoding);
+}
+
+BOOL HasTextBytes(const QMimeData* pData) {
+    return pData && (pData->hasText() || !ShiftJisFormat(pData->formats()).isEmpty());
 }
 
 BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes) {

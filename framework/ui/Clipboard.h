@@ -16,6 +16,7 @@
 #include <memory>
 
 class CWnd;
+class QMimeData;
 
 // The clipboard target that carries CF_TEXT bytes unchanged.
 inline constexpr char kShiftJisMimeType[] = "text/plain;charset=Shift_JIS";
@@ -58,6 +59,12 @@ enum class ClipboardRead {
 // what comes before the first zero byte: the caller cuts it there, as it reads the bytes anyway (a
 // search here would read all of a large text once more, on one thread).
 ClipboardRead GetClipboardBytes(CClipboardBlock& bytes, TextEncoding& encoding);
+
+// The text of data that the desktop hands over (the clipboard's, or a drop's) as CF_TEXT bytes,
+// read as the clipboard's text is read; FALSE when it holds no text.
+BOOL GetTextBytes(const QMimeData* pData, CClipboardBlock& bytes, TextEncoding& encoding);
+// Whether such data holds text GetTextBytes would take (without reading it).
+BOOL HasTextBytes(const QMimeData* pData);
 
 // A zero-filled block of nBytes for outgoing text. FALSE, with block untouched, when nBytes is
 // more than the clipboard takes (SetClipboardTextLimit) or the memory cannot be had.

@@ -12,7 +12,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMainWindow>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QPointer>
 #include <QString>
 
@@ -33,9 +38,37 @@ protected:
 
     void closeEvent(QCloseEvent* pEvent) override;
 
+    void dragEnterEvent(QDragEnterEvent* pEvent) override {
+        if (!AfxDroppedFiles(pEvent->mimeData()).empty()) pEvent->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* pEvent) override {
+        std::vector<CString> paths = AfxDroppedFiles(pEvent->mimeData());
+        if (paths.empty()) return;
+        pEvent->acceptProposedAction();
+        // Opened once the drag has ended: a message box inside the drop would hold the source.
+        QTimer::singleShot(0, this, [pFrame = m_pFrame, paths] {
+            try {
+                pFrame->OnDropFiles(paths);
+            } catch (const std::bad_alloc&) {
+                CWinApp::ReportOutOfMemory();
+            }
+        });
+    }
+
 private:
     CFrameWnd* m_pFrame;
 };
+
+std::vector<CString> AfxDroppedFiles(const QMimeData* pData) {
+    std::vector<CString> paths;
+    if (!pData || !pData->hasUrls()) return paths;
+    for (const QUrl& url : pData->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QByteArray path = url.toLocalFile().toUtf8();
+        paths.emplace_back(path.constData(), static_cast<int>(path.size()));
+    }
+    return paths;
+}
 
 struct CFrameWnd::Impl {
     explicit Impl(CFrameWnd* pFrame) : actions(pFrame) {}
@@ -298,4 +331,19 @@ void CFrameWnd::DestroyNow() {
         pMain->OnUpdateFrameTitle(TRUE);
     }
     CWinApp::RequestCommandUpdate();
+}
+
+void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
+    if (QMainWindow* pWindow = GetMainWindow()) pWindow->setAcceptDrops(bAccept != FALSE);
+}
+
+void CFrameWnd::OnDropFiles(const std::vector<CString>& paths) {
+    if (QMainWindow* pWindow = GetMainWindow()) {
+        pWindow->raise();
+        pWindow->activateWindow();
+    }
+    CWinApp* pApp = AfxGetWinApp();
+    if (!pApp) return;
+    for (const CString& path : paths)
+        pApp->OpenDocumentFile(path.GetString());
 }

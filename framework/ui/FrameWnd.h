@@ -15,6 +15,7 @@ struct CMenuItemDef;
 class QAction;
 class QMainWindow;
 class QMenu;
+class QMimeData;
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -76,6 +77,12 @@ public:
     // Used by the bars when they are made: the tool bar (AFX_IDW_TOOLBAR) or the status bar.
     void RegisterControlBar(UINT nBarID, QWidget* pBar, CStatusBar* pStatusBar);
 
+    // Files dropped on the window are opened (OnDropFiles) while bAccept; off by default.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    // Opens each dropped file (native paths, UTF-8) with the application, each in a window of its
+    // own as Open would; the main window comes to the front first.
+    virtual void OnDropFiles(const std::vector<CString>& paths);
+
     // Closes the frame's window at once, without asking, and deletes this object (its view goes
     // with it); the main frame's menu and title follow.
     void DestroyNow();
@@ -109,3 +116,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;
 };
+
+// The local files that dragged data names (native paths, UTF-8); none when it names none.
+std::vector<CString> AfxDroppedFiles(const QMimeData* pData);

@@ -1,20 +1,26 @@
 #include "View.h"
 
+#include "Clipboard.h"
 #include "Dc.h"
 #include "Document.h"
 #include "FrameWnd.h"
 #include "WinApp.h"
 
 #include <QAbstractScrollArea>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 // The scroll area behind a view: forwards painting, sizing and the right button to the view.
@@ -24,6 +30,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         viewport()->setAutoFillBackground(false);
         setFocusPolicy(Qt::StrongFocus);
+        viewport()->setAcceptDrops(true); // the viewport's drag events come to the handlers below
     }
 
     CView* View() const { return dynamic_cast<CView*>(AfxWndFromWidget(this)); }
@@ -48,6 +55,34 @@ protected:
     }
 
     void scrollContentsBy(int, int) override { viewport()->update(); }
+
+    void dragEnterEvent(QDragEnterEvent* pEvent) override {
+        const QMimeData* pData = pEvent->mimeData();
+        if (!AfxDroppedFiles(pData).empty() || HasTextBytes(pData)) pEvent->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* pEvent) override { pEvent->acceptProposedAction(); }
+    void dropEvent(QDropEvent* pEvent) override {
+        const QMimeData* pData = pEvent->mimeData();
+        std::vector<CString> paths = AfxDroppedFiles(pData);
+        CClipboardBlock text;
+        TextEncoding encoding = TextEncoding::Cp932;
+        if (paths.empty() && !GetTextBytes(pData, text, encoding)) return;
+        pEvent->acceptProposedAction();
+        // Carried out once the drag has ended: a question inside the drop would hold the source.
+        QPointer<CViewWidget> pSelf(this);
+        QTimer::singleShot(
+            0, this, [pSelf, paths, text = std::make_shared<CClipboardBlock>(std::move(text)), encoding] {
+                try {
+                    if (!paths.empty()) {
+                        if (CFrameWnd* pMain = AfxGetMainFrame()) pMain->OnDropFiles(paths);
+                    } else if (CView* pView = pSelf ? pSelf->View() : nullptr) {
+                        pView->OnDropText(std::string_view(text->Data(), text->Size()), encoding);
+                    }
+                } catch (const std::bad_alloc&) {
+                    CWinApp::ReportOutOfMemory();
+                }
+            });
+    }
 
     void mouseReleaseEvent(QMouseEvent* pEvent) override {
         CView* pView = View();
@@ -105,6 +140,8 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) {
 void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 
 void CView::OnActivateView(BOOL, CView*, CView*) {}
+
+void CView::OnDropText(std::string_view, TextEncoding) {}
 
 void CView::OnSize(int, int) {}
 

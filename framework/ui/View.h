@@ -1,7 +1,10 @@
 // CView and CScrollView: the window inside a document's child frame, drawn through OnDraw.
 #pragma once
 
+#include "TextEncoding.h"
 #include "Wnd.h"
+
+#include <string_view>
 
 class CDC;
 class CDocument;
@@ -42,6 +45,11 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     void OnFilePrint();
     void OnFilePrintPreview();
+
+    // Text dropped on the view, read as the clipboard's text is read (CF_TEXT bytes: code page 932,
+    // or UTF-8 for text that it cannot hold). Nothing by default. Files dropped on a view go to the
+    // main frame's OnDropFiles.
+    virtual void OnDropText(std::string_view text, TextEncoding encoding);
 
     // Routes a command to this view's map, then to its document.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
