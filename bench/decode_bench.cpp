@@ -185,6 +185,39 @@ void BM_DecodeQP(benchmark::State& state) {
     RunLines(state, lines, DecodeQP);
 }
 
+// A whole Quoted-printable body, soft breaks and all, decoded into another buffer as the mail
+// decoder does; BM_CopyText is a memcpy of the same bytes, the ceiling.
+const std::string& QuotedPrintableText() {
+    static const std::string text = [] {
+        std::string s;
+        for (const std::string& line : QuotedPrintable(Jis()))
+            s += line;
+        return s;
+    }();
+    return text;
+}
+
+void BM_CopyText(benchmark::State& state) {
+    const std::string& text = QuotedPrintableText();
+    std::vector<char> out(text.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DecodeQuotedPrintableText(benchmark::State& state) {
+    const std::string& text = QuotedPrintableText();
+    std::vector<char> out(text.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeQuotedPrintableText(text.data(), text.size(), out.data()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 void BM_DecodeURL(benchmark::State& state) {
     static const Lines lines = UrlEncoded(Sjis());
     RunLines(state, lines, DecodeURL);
@@ -277,6 +310,8 @@ void BM_Cp932FromUtf8(benchmark::State& state) {
 
 BENCHMARK(BM_Copy);
 BENCHMARK(BM_DecodeQP);
+BENCHMARK(BM_CopyText);
+BENCHMARK(BM_DecodeQuotedPrintableText);
 BENCHMARK(BM_DecodeURL);
 BENCHMARK(BM_jis2sjis);
 BENCHMARK(BM_euc2sjis);

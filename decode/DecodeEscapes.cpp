@@ -114,7 +114,11 @@ size_t Decode(const unsigned char* begin, size_t length, unsigned char* out, uns
         r += k;
         w += k;
         if (r == end) break;
-        r += Escape<kSoftBreaks>(r, end, w);
+        // Escapes often come in runs (every byte of a text beyond ASCII): one after another here,
+        // without a look at sixteen bytes for each.
+        do
+            r += Escape<kSoftBreaks>(r, end, w);
+        while (r != end && *r == esc);
     }
     return static_cast<size_t>(w - out);
 #else
