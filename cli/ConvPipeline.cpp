@@ -93,12 +93,7 @@ LineSteps StepsOf(const ConvOptions& options) {
 
 CConvPipeline::CConvPipeline(const ConvOptions& options, COutput& output)
     : m_options(options), m_output(output), m_steps(StepsOf(options)),
-      m_pipeline([this](CBlockPipeline::CBlock& block, unsigned nSlot) {
-          Work(static_cast<Block&>(block), *m_converters[nSlot]);
-      }) {
-    for (unsigned i = 0; i < m_pipeline.SlotCount(); ++i)
-        m_converters.push_back(std::make_unique<CLineConverter>(m_steps));
-}
+      m_pipeline(m_steps, [this](Block& block, CLineWorker& worker) { Work(block, worker.converter); }) {}
 
 CConvPipeline::~CConvPipeline() = default;
 
@@ -107,8 +102,7 @@ void CConvPipeline::UseSteps(const LineSteps& steps) {
         steps.bJis == m_steps.bJis && steps.bEuc == m_steps.bEuc)
         return;
     m_steps = steps;
-    for (auto& converter : m_converters)
-        converter = std::make_unique<CLineConverter>(m_steps);
+    m_pipeline.UseSteps(m_steps);
 }
 
 void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size, std::string_view prefix) {
@@ -123,9 +117,8 @@ void CConvPipeline::ConvertFile(int fd, const std::string& name, uint64_t size, 
     try {
         for (;;) {
             // Write whatever is ready, in order.
-            while (std::unique_ptr<CBlockPipeline::CBlock> taken =
+            while (std::unique_ptr<Block> block =
                        m_pipeline.Take(m_bEof || m_pipeline.InFlight() >= maxInFlight)) {
-                std::unique_ptr<Block> block(static_cast<Block*>(taken.release()));
                 Emit(*block);
                 m_spare.push_back(std::move(block));
             }
@@ -193,7 +186,7 @@ bool CConvPipeline::ReadBlock(int fd, const std::string& name, Block& block, uin
             block.bLast = false;
             return true; // any cut will do: the bytes go out as they are
         }
-        const CLineConverter& converter = *m_converters[m_pipeline.CallerSlot()];
+        const CLineConverter& converter = m_pipeline.Cutter();
         if (const char* cut = converter.LastCut(data, scanned, in.Size(), m_bLfLines)) {
             m_carry.Append(cut, static_cast<size_t>(data + in.Size() - cut));
             in.Resize(static_cast<size_t>(cut - data));

@@ -4,9 +4,8 @@
 // bounded by the blocks in flight and the longest logical line, whatever the size of the input.
 #pragma once
 
-#include "BlockPipeline.h"
 #include "ByteBuffer.h"
-#include "LineConverter.h"
+#include "LineBlockPipeline.h"
 #include "Options.h"
 #include "Output.h"
 
@@ -33,7 +32,7 @@ public:
     void UseSteps(const LineSteps& steps);
 
     // One block of input and what became of it.
-    struct Block : CBlockPipeline::CBlock {
+    struct Block : CLineBlock {
         CByteBuffer input;     // whole raw lines, with one writable byte after them
         bool bLfLines = false; // the file's line ends are bare LFs
         bool bLast = false;    // the last block of its file
@@ -56,7 +55,6 @@ private:
     const ConvOptions& m_options;
     COutput& m_output;
     LineSteps m_steps;
-    std::vector<std::unique_ptr<CLineConverter>> m_converters; // one per thread of the pipeline
 
     // Reading one file.
     CByteBuffer m_carry; // bytes read past the last cut
@@ -70,5 +68,5 @@ private:
     CByteBuffer m_scratch;
 
     std::vector<std::unique_ptr<Block>> m_spare;
-    CBlockPipeline m_pipeline; // last: its threads end before what they use goes
+    CLineBlockPipeline<Block> m_pipeline; // last: its threads end before what they use goes
 };

@@ -12,17 +12,15 @@
 
 #include "VuxCommands.h"
 
-#include "BlockPipeline.h"
 #include "ChainConversion.h"
 #include "Clipboard.h"
 #include "DecodeRanker.h"
-#include "LineConverter.h"
+#include "LineBlockPipeline.h"
 #include "ProfileKeys.h"
 #include "TextScan.h"
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -33,7 +31,7 @@ const char kUndecided[] = "自動デコード: 候補を決められないので
 constexpr size_t kBlockBytes = 1 << 18; // as vuxconv's blocks: in cache while converted
 
 // A run of whole logical lines of the clipboard's text, and the lines both lists get from it.
-struct CPasteBlock : CBlockPipeline::CBlock {
+struct CPasteBlock : CLineBlock {
     std::string_view text; // in the clipboard's bytes, which stay put until the paste ends
     bool bLast = false;
     bool bEndsText = false; // a zero byte ends the text inside this block
@@ -41,15 +39,8 @@ struct CPasteBlock : CBlockPipeline::CBlock {
     CExStringBatch converted;
 };
 
-// What one thread converts with, reused from block to block.
-struct CPasteWorker {
-    CPasteWorker(const LineSteps& steps, bool bConverted) : converter(steps), bConvertedLines(bConverted) {}
-    CLineConverter converter;
-    bool bConvertedLines; // the converted list is made of the decoded lines
-    CByteBuffer scratch;  // the block's text, decoded in place
-};
-
-void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
+// bConvertedLines: the converted list is made of the decoded lines.
+void ConvertBlock(CPasteBlock& block, CLineWorker& worker, bool bConvertedLines) {
     // The text ends at its first zero byte, which nobody has looked for yet: the block's own
     // bytes are read for it here, in parallel with the other blocks. A block cut short that way
     // is the text's last.
@@ -66,7 +57,7 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
     // the raw lines it joins, so the raw lines bound both lists' room.
     const size_t nLines = extent.nLineFeeds + (pText[nSize - 1] != '\n');
     block.original.Reserve(nLines, nSize);
-    if (!worker.bConvertedLines) {
+    if (!bConvertedLines) {
         // The converted list is made of the whole text at the end; here only the raw lines.
         block.original.AddLines(block.text);
         return;
@@ -91,16 +82,14 @@ void ConvertBlock(CPasteBlock& block, CPasteWorker& worker) {
 // Returns the length of the text, which ends at its first zero byte.
 size_t ConvertText(std::string_view text, const LineSteps& steps, bool bTextWhole, CExStringList& original,
                    CExStringList& converted) {
-    std::vector<std::unique_ptr<CPasteWorker>> workers; // outlives the pipeline's threads
     // This thread converts too while it waits for the next block in order.
-    CBlockPipeline pipeline(
-        [&workers](CBlockPipeline::CBlock& block, unsigned nSlot) {
-            ConvertBlock(static_cast<CPasteBlock&>(block), *workers[nSlot]);
+    CLineBlockPipeline<CPasteBlock> pipeline(
+        steps,
+        [bConvertedLines = !bTextWhole](CPasteBlock& block, CLineWorker& worker) {
+            ConvertBlock(block, worker, bConvertedLines);
         },
         CBlockPipeline::WorkersBesideCaller(), true);
-    for (unsigned i = 0; i < pipeline.SlotCount(); ++i)
-        workers.push_back(std::make_unique<CPasteWorker>(steps, !bTextWhole));
-    const CLineConverter& cutter = workers[pipeline.CallerSlot()]->converter;
+    const CLineConverter& cutter = pipeline.Cutter();
 
     // Every block is handed over at once (their lines are the lists' storage, so holding them
     // costs nothing extra), then the lists take their lines block by block, in order.
@@ -115,8 +104,8 @@ size_t ConvertText(std::string_view text, const LineSteps& steps, bool bTextWhol
         pipeline.Submit(std::move(block), nPos == nSize);
     }
     size_t nTextEnd = 0; // the text's end: its first zero byte, or the end of the bytes
-    while (std::unique_ptr<CBlockPipeline::CBlock> done = pipeline.Take(true)) {
-        auto& block = static_cast<CPasteBlock&>(*done);
+    while (std::unique_ptr<CPasteBlock> done = pipeline.Take(true)) {
+        CPasteBlock& block = *done;
         original.AddTail(block.original);
         converted.AddTail(block.converted);
         nTextEnd += block.text.size();
