@@ -64,8 +64,6 @@ public:
     CProfileBatch(const CProfileBatch&) = delete;
     CProfileBatch& operator=(const CProfileBatch&) = delete;
 
-    const CString& GetFileName() const noexcept { return m_strFileName; }
-
     // Queue a write with the meaning of WritePrivateProfileString (null value removes the key,
     // null key the section). FALSE, with nothing queued, when the name or value cannot be stored;
     // Commit then fails too, so a caller may check only the end result.

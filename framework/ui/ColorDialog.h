@@ -17,7 +17,6 @@ public:
     // IDOK when a colour was chosen, IDCANCEL otherwise (GetColor then keeps the initial colour).
     INT_PTR DoModal();
     COLORREF GetColor() const { return m_clr; }
-    void SetCurrentColor(COLORREF clr) { m_clr = clr; }
 
 private:
     COLORREF m_clr;

@@ -161,23 +161,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     return TRUE;
 }
 
-BOOL CFont::DeleteObject() {
-    if (!m_bCreated) return FALSE;
-    m_bCreated = false;
-    m_pFont.reset();
-    m_logFont = LOGFONT{};
-    return TRUE;
-}
-
 BOOL CFont::GetLogFont(LOGFONT* pLogFont) const {
     if (!m_bCreated || !pLogFont) return FALSE;
     *pLogFont = m_logFont;
-    return TRUE;
-}
-
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
-    m_color = crColor;
-    m_bCreated = true;
     return TRUE;
 }
 

@@ -27,7 +27,6 @@ public:
     // FALSE (and the font unchanged) when the description cannot make a font: a height or width
     // beyond 16,384 pixels or a negative weight.
     BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
-    BOOL DeleteObject();
     // TRUE while the object holds a font.
     BOOL IsCreated() const { return m_bCreated; }
     // The LOGFONT the font was created from; FALSE when there is none.
@@ -43,14 +42,11 @@ private:
 
 class CBrush {
 public:
-    CBrush() = default;
-    explicit CBrush(COLORREF crColor) : m_color(crColor), m_bCreated(true) {}
-    BOOL CreateSolidBrush(COLORREF crColor);
+    explicit CBrush(COLORREF crColor) : m_color(crColor) {}
     COLORREF GetColor() const { return m_color; }
 
 private:
-    COLORREF m_color = 0;
-    bool m_bCreated = false;
+    COLORREF m_color;
 };
 
 class CDC {
@@ -69,18 +65,14 @@ public:
     // already has a device.
     BOOL CreateCompatibleDC(CDC* pDC);
 
-    QPainter* GetPainter() const { return m_pPainter; }
     // TRUE when drawing for a printer (OnDraw then runs for the printed page).
     BOOL IsPrinting() const { return m_bPrinting; }
     void SetPrinting(BOOL bPrinting) { m_bPrinting = bPrinting; }
 
     // Each returns the previous value.
     COLORREF SetBkColor(COLORREF crColor);
-    COLORREF GetBkColor() const { return m_crBk; }
     COLORREF SetTextColor(COLORREF crColor);
-    COLORREF GetTextColor() const { return m_crText; }
     int SetBkMode(int nBkMode); // OPAQUE or TRANSPARENT
-    int GetBkMode() const { return m_nBkMode; }
 
     // How the text handed to the calls below is encoded (code page 932 at first); returns the
     // previous encoding.

@@ -354,14 +354,6 @@ std::vector<int> CDialog::GetRadioGroup(int nIDC) const {
     return ids;
 }
 
-int CButton::GetCheck() const {
-    auto* pButton = qobject_cast<QAbstractButton*>(GetWidget());
-    if (auto* pCheck = qobject_cast<QCheckBox*>(pButton)) {
-        return pCheck->checkState() == Qt::Checked ? 1 : pCheck->checkState() == Qt::PartiallyChecked ? 2 : 0;
-    }
-    return pButton && pButton->isChecked() ? 1 : 0;
-}
-
 void CButton::SetCheck(int nCheck) {
     if (CWnd* pParent = GetParent(); pParent && GetDlgCtrlID())
         pParent->CheckDlgButton(GetDlgCtrlID(), static_cast<UINT>(nCheck));

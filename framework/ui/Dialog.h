@@ -107,7 +107,6 @@ class CStatic : public CWnd {
 class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
-    int GetCheck() const;
     void SetCheck(int nCheck);
 };
 

@@ -19,8 +19,6 @@ public:
 
     // IDOK when a font was chosen (and written into the LOGFONT given), IDCANCEL otherwise.
     INT_PTR DoModal();
-    // The font chosen, or the initial one before an OK.
-    void GetCurrentFont(LOGFONT* lplf) const { *lplf = *m_pLogFont; }
 
 private:
     LOGFONT m_lf{};      // used when the caller gave no LOGFONT

@@ -21,18 +21,6 @@ BOOL CMenu::LoadMenu(UINT nIDResource) {
     return TRUE;
 }
 
-BOOL CMenu::DestroyMenu() {
-    BOOL bHad = m_pItems != nullptr;
-    m_pItems = nullptr;
-    m_pPopupDef = nullptr;
-    m_subMenus.clear();
-    return bHad;
-}
-
-int CMenu::GetMenuItemCount() const {
-    return m_pItems ? static_cast<int>(m_pItems->size()) : -1;
-}
-
 UINT CMenu::GetMenuItemID(int nPos) const {
     if (!m_pItems || nPos < 0 || static_cast<size_t>(nPos) >= m_pItems->size()) return 0;
     const CMenuItemDef& item = (*m_pItems)[static_cast<size_t>(nPos)];

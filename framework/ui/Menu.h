@@ -19,10 +19,8 @@ public:
 
     // Loads menu resource nIDResource; FALSE when the table has no such menu.
     BOOL LoadMenu(UINT nIDResource);
-    BOOL DestroyMenu();
     // The popup at position nPos of this menu (owned by this CMenu), or null.
     CMenu* GetSubMenu(int nPos) const;
-    int GetMenuItemCount() const;
     // The command id at nPos: 0 for a separator, (UINT)-1 for a popup.
     UINT GetMenuItemID(int nPos) const;
 

@@ -7,8 +7,6 @@
 #include <QElapsedTimer>
 #include <QUrl>
 
-#include <malloc.h>
-
 namespace {
 int g_nPumpInterval = 40;
 unsigned long g_nPumpPasses = 0;
@@ -41,8 +39,4 @@ BOOL AfxOpenWebAddress(const char* lpszUrl) {
         url.host().isEmpty())
         return FALSE;
     return QDesktopServices::openUrl(url) ? TRUE : FALSE;
-}
-
-void AfxHeapHandBack() {
-    malloc_trim(0);
 }

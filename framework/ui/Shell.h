@@ -1,4 +1,4 @@
-// The message pump, web addresses and heap hand-back.
+// The message pump and web addresses.
 #pragma once
 
 #include "PumpMessage.h"
@@ -14,6 +14,3 @@ unsigned long AfxPumpPassCount();
 // Opens an http or https address in the user's browser; any other address is refused (FALSE).
 // Returns once the request is handed to the desktop.
 BOOL AfxOpenWebAddress(const char* lpszUrl);
-
-// Gives wholly free heap memory back to the system.
-void AfxHeapHandBack();

@@ -47,8 +47,6 @@ public:
 
     // Background and text colour of dialogs and message boxes.
     void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
-    COLORREF GetDialogBkColor() const { return m_clrDlgBk; }
-    COLORREF GetDialogTextColor() const { return m_clrDlgText; }
     // Gives a dialog or message box those colours.
     void ApplyDialogColors(QWidget* pWidget) const;
 

@@ -181,27 +181,9 @@ void CWnd::GetClientRect(LPRECT lpRect) const {
     }
 }
 
-void CWnd::GetWindowRect(LPRECT lpRect) const {
-    *lpRect = RECT{0, 0, 0, 0};
-    if (QWidget* pWidget = GetWidget()) {
-        QRect rc = pWidget->frameGeometry();
-        if (pWidget->parentWidget() && !pWidget->isWindow())
-            rc.moveTopLeft(pWidget->parentWidget()->mapToGlobal(rc.topLeft()));
-        *lpRect = RECT{rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1};
-    }
-}
-
 void CWnd::ClientToScreen(LPPOINT lpPoint) const {
     if (QWidget* pWidget = GetWidget()) {
         QPoint pt = ClientWidget(pWidget)->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
-        lpPoint->x = pt.x();
-        lpPoint->y = pt.y();
-    }
-}
-
-void CWnd::ScreenToClient(LPPOINT lpPoint) const {
-    if (QWidget* pWidget = GetWidget()) {
-        QPoint pt = ClientWidget(pWidget)->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
         lpPoint->x = pt.x();
         lpPoint->y = pt.y();
     }

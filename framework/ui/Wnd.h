@@ -49,10 +49,7 @@ public:
 
     // The client area in client coordinates (left and top 0).
     void GetClientRect(LPRECT lpRect) const;
-    // The window's rectangle in screen coordinates.
-    void GetWindowRect(LPRECT lpRect) const;
     void ClientToScreen(LPPOINT lpPoint) const;
-    void ScreenToClient(LPPOINT lpPoint) const;
     // Centres the window on pAlternateOwner, or on its parent window, or (for the desktop window
     // or no parent) on the screen.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
