@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# vuxconv --decode=auto against the explicit options on the corpora of ../shared/bench/gen_corpus.py,
+# vuxconv --decode=auto against the explicit options on the corpora of the corpus generator,
 # in one run: the same bytes, and the time of each (best of five runs, the two interleaved; input in
 # the page cache, output to a file), with the ratio auto / explicit.
 #   bench/compare_auto.sh BUILD_DIR CORPUS_DIR
-# (make the corpora first: python3 ../shared/bench/gen_corpus.py --size 64MiB --outdir CORPUS_DIR)
+# (make the corpora first: python3 "$GEN_CORPUS" --size 64MiB --outdir CORPUS_DIR)
 set -euo pipefail
 build=$1
 corpus=$2

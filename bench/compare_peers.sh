@@ -9,7 +9,10 @@
 #   BUILD_DIR    a build with vuxconv (cmake --build BUILD_DIR --target vuxconv)
 #   SIZE         corpus size (default 64MiB); the corpora are kept in BUILD_DIR/bench-corpus/SIZE
 # environment:
-#   GEN_CORPUS   the corpus generator (default: ../shared/bench/gen_corpus.py from the source root)
+#   GEN_CORPUS   the corpus generator, which the repository does not hold (required unless the
+#                corpora are already in BUILD_DIR/bench-corpus): a Python script that, given
+#                --size SIZE --outdir DIR, writes mail_qp_jis.txt, jis.txt, euc.txt, url.txt, the
+#                Shift_JIS each should become (NAME.expected.sjis) and MANIFEST.txt
 #   RUNS         timed runs per command (default 5)
 #   INSTR_SIZE   corpus size for the peers' callgrind counts (default 4MiB; nkf under callgrind is slow)
 #   BASELINE     another vuxconv (an earlier build) to count beside this one on the mail: its rows
@@ -17,17 +20,14 @@
 set -euo pipefail
 export LC_ALL=C
 
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
 build=$(cd "${1:?usage: bench/compare_peers.sh BUILD_DIR [SIZE]}" && pwd)
 size=${2:-64MiB}
 runs=${RUNS:-5}
 instr_size=${INSTR_SIZE:-4MiB}
-gen=${GEN_CORPUS:-$root/../shared/bench/gen_corpus.py}
+gen=${GEN_CORPUS:-}
 vuxconv=$build/cli/vuxconv
 
 [ -x "$vuxconv" ] || { echo "no vuxconv in $build/cli: build it first" >&2; exit 1; }
-[ -f "$gen" ] || { echo "no corpus generator at $gen (set GEN_CORPUS)" >&2; exit 1; }
 for tool in nkf iconv uconv qprint valgrind python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/setup-debian.sh --test installs it" >&2; exit 1; }
 done
@@ -35,6 +35,11 @@ done
 corpus() { # SIZE -> folder with the corpora of that size, generated once
   local dir=$build/bench-corpus/$1
   if [ ! -f "$dir/MANIFEST.txt" ]; then
+    if [ ! -f "$gen" ]; then
+      echo "no $1 corpora in $dir, and GEN_CORPUS does not name the corpus generator that makes them" >&2
+      echo "(see the head of $0 for what it writes)" >&2
+      exit 1
+    fi
     echo "generating the $1 corpora in $dir" >&2
     python3 "$gen" --size "$1" --outdir "$dir" >&2
   fi

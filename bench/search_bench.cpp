@@ -5,7 +5,7 @@
 //   search_bench --corpus=FILE [benchmark options]     (or VUX_SEARCH_CORPUS=FILE)
 //
 // FILE is Shift_JIS text, or JIS text (it has ESC bytes), which is converted line by line first.
-// Generate one with: python3 ../shared/bench/gen_corpus.py --size 8MiB --only jis --outdir DIR
+// Generate one with: python3 "$GEN_CORPUS" --size 8MiB --only jis --outdir DIR
 #include "byte_classes.h"
 #include "tolva.h"
 

@@ -8,7 +8,7 @@
 //            from one buffer that already holds the text;
 //   paints — the longest time the view went without a paint during that copy, while a timer asks
 //            for a repaint every 10 ms.
-// Usage: clipboard_bench VUXCONV CORPUS_DIR   (CORPUS_DIR from gen_corpus.py: mail_qp_jis.txt and
+// Usage: clipboard_bench VUXCONV CORPUS_DIR   (CORPUS_DIR from the corpus generator: mail_qp_jis.txt and
 //        mail_qp_jis.expected.sjis). Runs on the offscreen platform unless QT_QPA_PLATFORM says else.
 #include "Clipboard.h"
 #include "MainFrm.h"

@@ -5,7 +5,7 @@
 //   memory      — heap taken by each list of the 1,000,000-line document against its text bytes.
 // Each paint is the view's erase and draw into an image of the client area's size. Runs on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
-// Usage: paint_bench [CORPUS_DIR [PAINTS]]. With CORPUS_DIR (from gen_corpus.py: mail_qp_jis.txt and
+// Usage: paint_bench [CORPUS_DIR [PAINTS]]. With CORPUS_DIR (from the corpus generator: mail_qp_jis.txt and
 // mail_qp_jis.expected.sjis) the document's lists are the first 1,000,000 lines of the mail and of
 // its decoded text; without it, made-up mail-like lines of 20 to 78 bytes.
 #include "MainFrm.h"
