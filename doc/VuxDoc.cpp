@@ -91,7 +91,7 @@ const CVuxDocView* CVuxDoc::FirstView() const {
 }
 
 BOOL CVuxDoc::CanTakeOpenedFile() const {
-    return m_list[0].GetCount() == 0 && m_list[1].GetCount() == 0 && !IsModified() &&
+    return m_list[kOriginalList].GetCount() == 0 && m_list[kConvertedList].GetCount() == 0 && !IsModified() &&
            GetPathName().IsEmpty() && !IsBeingWalked();
 }
 
@@ -205,7 +205,7 @@ void CVuxDoc::Serialize(CArchive& ar) {
     // The list that the window made first shows, whichever window is active. A document saved
     // with no view left (not reachable from the user interface) writes its original lines.
     const CVuxDocView* pView = FirstView();
-    const CExStringList& list = pView ? pView->GetShownList() : m_list[0];
+    const CExStringList& list = pView ? pView->GetShownList() : m_list[kOriginalList];
     const TextEncoding encoding = pView ? pView->GetShownEncoding() : m_encoding[0];
     const CTextFileForm form = GetSaveForm();
 

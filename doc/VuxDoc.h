@@ -24,14 +24,19 @@ protected:
     ~CVuxDocView() = default;
 };
 
+// The two lists of a document, as indexes of m_list (and of m_steps and m_encoding, which follow
+// it); a view's m_nDisplay names them by the same numbers.
+constexpr int kOriginalList = 0;
+constexpr int kConvertedList = 1;
+
 class CVuxDoc : public CDocument {
 protected:
     CVuxDoc();
     DECLARE_DYNCREATE(CVuxDoc)
 
 public:
-    // m_list[0]: the lines as pasted, line ends included; m_list[1]: the decoded lines. A view's
-    // m_nDisplay picks the one it shows.
+    // m_list[kOriginalList]: the lines as pasted, line ends included; m_list[kConvertedList]: the
+    // decoded lines. A view's m_nDisplay picks the one it shows.
     CExStringList m_list[2];
     // The steps that made each list, first to last, as string ids of their words (the status bar
     // names them): whoever makes or changes a list records its step here.

@@ -30,7 +30,7 @@ CVuxView::CVuxView() = default;
 CVuxView::~CVuxView() = default;
 
 CExStringList& CVuxView::GetShownList() const {
-    return GetDocument()->m_list[m_nDisplay == 1 ? 1 : 0];
+    return GetDocument()->m_list[m_nDisplay == kConvertedList ? kConvertedList : kOriginalList];
 }
 
 TextEncoding CVuxView::GetShownEncoding() const {

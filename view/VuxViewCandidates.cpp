@@ -36,7 +36,7 @@ BOOL CVuxView::ApplyChainToConverted(const CDecodeChain& chain) {
         // The window keeps painting while the blocks convert; nothing may change the lists meanwhile.
         CListWalkGuard guard(pDoc);
         pszFailure = BuildAside([&] {
-            const CExStringList& original = pDoc->m_list[0];
+            const CExStringList& original = pDoc->m_list[kOriginalList];
             std::string text;
             text.reserve(static_cast<size_t>(std::max(original.GetTotalLength(), 0)));
             for (POSITION pos = original.GetHeadPosition(); pos;)
@@ -57,7 +57,7 @@ BOOL CVuxView::ApplyChainToConverted(const CDecodeChain& chain) {
 
 void CVuxView::OnDecodeCandidates() {
     CVuxDoc* pDoc = GetDocument();
-    const CExStringList& original = pDoc->m_list[0];
+    const CExStringList& original = pDoc->m_list[kOriginalList];
     // Only the sample is gathered, and a short one: the dialog opens at once on a list of any size
     // (ranking costs about a microsecond a byte; on the held-out cases the ranker named every
     // snippet of 256 bytes and more right).
@@ -80,5 +80,5 @@ void CVuxView::OnDecodeCandidates() {
 }
 
 void CVuxView::OnUpdateDecodeCandidates(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);
+    pCmdUI->Enable(GetDocument()->m_list[kOriginalList].GetCount() != 0);
 }

@@ -74,11 +74,11 @@ void CVuxView::OnShowConverted() {
 
 // The list already shown is greyed in place of a check mark, so at most one of the two is enabled.
 void CVuxView::OnUpdateShowOriginal(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0 && m_nDisplay != 0);
+    pCmdUI->Enable(GetDocument()->m_list[kOriginalList].GetCount() != 0 && m_nDisplay != 0);
 }
 
 void CVuxView::OnUpdateShowConverted(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[1].GetCount() != 0 && m_nDisplay == 0);
+    pCmdUI->Enable(GetDocument()->m_list[kConvertedList].GetCount() != 0 && m_nDisplay == 0);
 }
 
 // There is no undo and no printing; Print setup works only from the frame with no document. Open

@@ -54,7 +54,7 @@ void CVuxView::PutList(int nList, CNewList& made) noexcept {
 
 BOOL CVuxView::RewriteConverted(void (*pfnLine)(std::string& line), UINT nStep) {
     const CVuxDoc* pDoc = GetDocument();
-    const CExStringList& converted = pDoc->m_list[1];
+    const CExStringList& converted = pDoc->m_list[kConvertedList];
     CNewList made;
     const char* pszFailure = BuildAside([&] {
         // Collected in a batch: the new lines share a few large blocks instead of a heap block each.
@@ -84,7 +84,7 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
     CNewList made;
     const char* pszFailure = BuildAside([&] {
         CExStringBatch lines;
-        const CExStringList& original = pDoc->m_list[0];
+        const CExStringList& original = pDoc->m_list[kOriginalList];
         auto add = [&](std::span<char> logical) {
             AddDecodedLine(logical.data(), pfnDecode, bReConv, lines);
         };
@@ -144,7 +144,8 @@ void CVuxView::OnReDecodeURL() {
 // and ESC steps make Shift_JIS bytes, so they apply to a code page 932 list only.
 BOOL CVuxView::CanConvertToSjis() const {
     const CVuxDoc* pDoc = GetDocument();
-    return pDoc->m_list[1].GetCount() != 0 && pDoc->m_encoding[1] == TextEncoding::Cp932;
+    return pDoc->m_list[kConvertedList].GetCount() != 0 &&
+           pDoc->m_encoding[kConvertedList] == TextEncoding::Cp932;
 }
 void CVuxView::OnUpdateJisToSjis(CCmdUI* pCmdUI) {
     pCmdUI->Enable(CanConvertToSjis());
@@ -156,8 +157,8 @@ void CVuxView::OnUpdateRestoreEsc(CCmdUI* pCmdUI) {
     pCmdUI->Enable(CanConvertToSjis());
 }
 void CVuxView::OnUpdateReDecodeQP(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);
+    pCmdUI->Enable(GetDocument()->m_list[kOriginalList].GetCount() != 0);
 }
 void CVuxView::OnUpdateReDecodeURL(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);
+    pCmdUI->Enable(GetDocument()->m_list[kOriginalList].GetCount() != 0);
 }

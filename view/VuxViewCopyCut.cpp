@@ -58,8 +58,8 @@ void CVuxView::OnEditCopy() {
 void CVuxView::OnEditCut() {
     if (!CopyShownList()) return;
     CVuxDoc* pDoc = GetDocument();
-    pDoc->m_list[0].RemoveAll();
-    pDoc->m_list[1].RemoveAll();
+    pDoc->m_list[kOriginalList].RemoveAll();
+    pDoc->m_list[kConvertedList].RemoveAll();
     pDoc->m_encoding[0] = pDoc->m_encoding[1] = TextEncoding::Cp932;
     pDoc->SetModifiedFlag(FALSE);
     pDoc->UpdateAllViews(nullptr);

@@ -21,7 +21,7 @@ void CVuxView::OnDecodeMail() {
     CVuxDoc* pDoc = GetDocument();
     CNewList made;
     const char* pszFailure = BuildAside([&] {
-        const CExStringList& original = pDoc->m_list[0];
+        const CExStringList& original = pDoc->m_list[kOriginalList];
         std::string mail;
         mail.reserve(static_cast<size_t>(original.GetTotalLength()));
         for (POSITION pos = original.GetHeadPosition(); pos;)
@@ -39,5 +39,5 @@ void CVuxView::OnDecodeMail() {
 }
 
 void CVuxView::OnUpdateDecodeMail(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetDocument()->m_list[0].GetCount() != 0);
+    pCmdUI->Enable(GetDocument()->m_list[kOriginalList].GetCount() != 0);
 }

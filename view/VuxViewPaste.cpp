@@ -134,7 +134,9 @@ std::optional<CAutoDecoded> DecodeAutomatically(std::string_view text) {
 
 void CVuxView::OnEditPaste() {
     CVuxDoc* pDoc = GetDocument();
-    if (pDoc->m_list[0].GetCount() != 0 && AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL) return;
+    if (pDoc->m_list[kOriginalList].GetCount() != 0 &&
+        AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL)
+        return;
 
     // The text is taken before anything of the document goes: a clipboard that cannot be had
     // leaves the document, its display choice and its modified flag as they were.
@@ -157,7 +159,9 @@ void CVuxView::OnDropText(std::string_view text, TextEncoding encoding) {
     CVuxDoc* pDoc = GetDocument();
     // As the paste command, which is refused while a loop walks the lists.
     if (!pDoc || pDoc->IsBeingWalked()) return;
-    if (pDoc->m_list[0].GetCount() != 0 && AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL) return;
+    if (pDoc->m_list[kOriginalList].GetCount() != 0 &&
+        AfxMessageBox(kReplaceQuestion, MB_OKCANCEL) == IDCANCEL)
+        return;
     if (const char* pszFailure = FillLists(text, encoding, IDS_STEP_DROP, TRUE)) MessageBox(pszFailure);
 }
 
