@@ -54,7 +54,11 @@ M EditMenu() {
     return M::Popup("編集(&Eｼ)", {M::Command(ID_EDIT_UNDO, "アンドゥ(&Uｱ)\tCtrl+Z"), M::Separator(),
                                   M::Command(ID_EDIT_CUT, "切り取り(&Tｷ)\tCtrl+X"),
                                   M::Command(ID_EDIT_COPY, "コピー(&Cｺ)\tCtrl+C"),
-                                  M::Command(ID_EDIT_PASTE, "貼り付け(&Pﾊ)\tCtrl+V")});
+                                  M::Command(ID_EDIT_PASTE, "貼り付け(&Pﾊ)\tCtrl+V"), M::Separator(),
+                                  M::Command(ID_EDIT_SELECT_ALL_TEXT, "すべて選択(&Aｽ)\tCtrl+A"),
+                                  M::Separator(), M::Command(ID_EDIT_FIND_TEXT, "検索(&Fｹ)...\tCtrl+F"),
+                                  M::Command(ID_EDIT_FIND_NEXT, "次を検索(&Nﾂ)\tF3"),
+                                  M::Command(ID_EDIT_FIND_PREVIOUS, "前を検索(&Vﾏ)\tShift+F3")});
 }
 
 M ViewMenu() {
@@ -130,6 +134,10 @@ std::vector<CStringDef> Strings() {
         {ID_DATA_REDECODE_URL, "URLエンコードとみなしてデコードします"},
         {ID_DATA_DECODE_MAIL, "元のデータをメール全体としてデコードします"},
         {ID_DATA_DECODE_CANDIDATES, "元のデータのデコード候補を並べて選びます"},
+        {ID_EDIT_SELECT_ALL_TEXT, "表示中のデータをすべて選択します"},
+        {ID_EDIT_FIND_TEXT, "表示中のデータから文字列を探します"},
+        {ID_EDIT_FIND_NEXT, "探している文字列の次の箇所を選択します"},
+        {ID_EDIT_FIND_PREVIOUS, "探している文字列の前の箇所を選択します"},
         {AFX_IDS_APP_TITLE, "Windows アプリケーション VUX"},
         {AFX_IDS_IDLEMESSAGE, "ﾚﾃﾞｨ"},
         {ID_FILE_NEW, "新規にﾌｧｲﾙを作成"},
@@ -209,37 +217,60 @@ std::vector<CAccelTableDef> Accelerators() {
               {"Ctrl+Ins", ID_EDIT_COPY},
               {"Shift+Ins", ID_EDIT_PASTE},
               {"F6", ID_NEXT_PANE},
-              {"Shift+F6", ID_PREV_PANE}}}};
+              {"Shift+F6", ID_PREV_PANE},
+              {"Ctrl+A", ID_EDIT_SELECT_ALL_TEXT},
+              {"Ctrl+F", ID_EDIT_FIND_TEXT},
+              {"F3", ID_EDIT_FIND_NEXT},
+              {"Shift+F3", ID_EDIT_FIND_PREVIOUS}}}};
 }
 
 // The about box, then the options dialog (its template is kept with COptDlg). Sizes in dialog
 // units; the about box's last line shows the home page address, filled in from the profile when
 // the dialog opens.
 std::vector<CDialogTemplateDef> Dialogs() {
-    return {{IDD_ABOUTBOX,
-             "VUX のバージョン情報",
-             "System",
-             10,
-             34,
-             22,
-             217,
-             93,
-             {
-                 {CtlKind::Icon, IDC_STATIC, "", 11, 17, 18, 20, 0, IDR_MAINFRAME},
-                 {CtlKind::StaticLeft, IDC_STATIC, "VUX 文字化け修復ツール", 58, 10, 100, 8, WS_GROUP},
-                 {CtlKind::StaticCenter, IDC_STATIC, "フリーソフトウェアです", 50, 30, 119, 8, WS_GROUP},
-                 {CtlKind::DefPushButton, IDOK, "OK", 176, 6, 32, 14, WS_GROUP | WS_TABSTOP},
-                 {CtlKind::StaticLeft, IDC_STATIC, "by", 99, 50, 10, 8, WS_GROUP},
-                 {CtlKind::PushButton, IDC_AUTHOR, "Vux 開発チーム", 114, 45, 75, 14, WS_TABSTOP},
-                 {CtlKind::StaticCenter, IDC_STATIC, "ver.1.0.000", 86, 20, 45, 8, WS_GROUP},
-                 {CtlKind::StaticCenter, IDC_STATIC, "ご意見・ご感想は", 100, 60, 80, 8, WS_GROUP},
-                 {CtlKind::StaticCenter, IDC_STATIC, "ホームページへどうぞ", 100, 70, 95, 8, WS_GROUP},
-                 {CtlKind::StaticCenter, IDC_HOMEPAGE, "", 55, 80, 155, 8, WS_GROUP},
-                 {CtlKind::StaticLeft, IDC_NOTE, "", 5, 45, 35, 40, WS_GROUP},
-                 {CtlKind::GroupBox, IDC_STATIC, "", 45, 40, 170, 50, 0},
-             }},
-            COptDlg::Template(),
-            CDecodeCandidatesDlg::Template()};
+    return {
+        {IDD_ABOUTBOX,
+         "VUX のバージョン情報",
+         "System",
+         10,
+         34,
+         22,
+         217,
+         93,
+         {
+             {CtlKind::Icon, IDC_STATIC, "", 11, 17, 18, 20, 0, IDR_MAINFRAME},
+             {CtlKind::StaticLeft, IDC_STATIC, "VUX 文字化け修復ツール", 58, 10, 100, 8, WS_GROUP},
+             {CtlKind::StaticCenter, IDC_STATIC, "フリーソフトウェアです", 50, 30, 119, 8, WS_GROUP},
+             {CtlKind::DefPushButton, IDOK, "OK", 176, 6, 32, 14, WS_GROUP | WS_TABSTOP},
+             {CtlKind::StaticLeft, IDC_STATIC, "by", 99, 50, 10, 8, WS_GROUP},
+             {CtlKind::PushButton, IDC_AUTHOR, "Vux 開発チーム", 114, 45, 75, 14, WS_TABSTOP},
+             {CtlKind::StaticCenter, IDC_STATIC, "ver.1.0.000", 86, 20, 45, 8, WS_GROUP},
+             {CtlKind::StaticCenter, IDC_STATIC, "ご意見・ご感想は", 100, 60, 80, 8, WS_GROUP},
+             {CtlKind::StaticCenter, IDC_STATIC, "ホームページへどうぞ", 100, 70, 95, 8, WS_GROUP},
+             {CtlKind::StaticCenter, IDC_HOMEPAGE, "", 55, 80, 155, 8, WS_GROUP},
+             {CtlKind::StaticLeft, IDC_NOTE, "", 5, 45, 35, 40, WS_GROUP},
+             {CtlKind::GroupBox, IDC_STATIC, "", 45, 40, 170, 50, 0},
+         }},
+        COptDlg::Template(),
+        CDecodeCandidatesDlg::Template(),
+        // The find bar along the bottom of a document window: one row of controls.
+        {IDD_FINDBAR,
+         "",
+         "System",
+         10,
+         0,
+         0,
+         480,
+         16,
+         {
+             {CtlKind::StaticLeft, IDC_STATIC, "検索:", 4, 4, 24, 8},
+             {CtlKind::Edit, IDC_FIND_TEXT, "", 30, 2, 140, 12, WS_TABSTOP},
+             {CtlKind::DefPushButton, ID_EDIT_FIND_NEXT, "次を検索", 174, 2, 46, 12, WS_TABSTOP},
+             {CtlKind::PushButton, ID_EDIT_FIND_PREVIOUS, "前を検索", 222, 2, 46, 12, WS_TABSTOP},
+             {CtlKind::AutoCheckBox, IDC_FIND_MATCH_CASE, "大文字と小文字を区別", 272, 3, 92, 10, WS_TABSTOP},
+             {CtlKind::StaticLeft, IDC_FIND_STATUS, "", 368, 4, 70, 8},
+             {CtlKind::PushButton, IDCANCEL, "閉じる", 440, 2, 36, 12, WS_TABSTOP},
+         }}};
 }
 
 } // namespace

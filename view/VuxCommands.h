@@ -4,6 +4,13 @@
 
 constexpr unsigned IDR_POPUP = 103; // the view's popup menu; its first submenu is shown
 
+// The find bar at the bottom of a document window: its template and controls. Its two search
+// buttons send ID_EDIT_FIND_NEXT and ID_EDIT_FIND_PREVIOUS, its close button (and Escape) IDCANCEL.
+constexpr unsigned IDD_FINDBAR = 120;
+constexpr int IDC_FIND_TEXT = 121;       // the text to find
+constexpr int IDC_FIND_MATCH_CASE = 122; // check box: capitals and small letters differ
+constexpr int IDC_FIND_STATUS = 123;     // "見つかりません" when there is no match
+
 constexpr unsigned ID_VIEW_ORIGINAL = 32768;
 constexpr unsigned ID_VIEW_CONVERTED = 32769;
 constexpr unsigned ID_HELP_AUTHOR_PAGE = 32770;
@@ -15,6 +22,10 @@ constexpr unsigned ID_DATA_REDECODE_QP = 32776;
 constexpr unsigned ID_DATA_REDECODE_URL = 32777;
 constexpr unsigned ID_DATA_DECODE_MAIL = 32778;       // メール全体をデコード
 constexpr unsigned ID_DATA_DECODE_CANDIDATES = 32779; // デコード候補…
+constexpr unsigned ID_EDIT_SELECT_ALL_TEXT = 32780;   // すべて選択
+constexpr unsigned ID_EDIT_FIND_TEXT = 32781;         // 検索: the find bar
+constexpr unsigned ID_EDIT_FIND_NEXT = 32782;         // 次を検索
+constexpr unsigned ID_EDIT_FIND_PREVIOUS = 32783;     // 前を検索
 
 // The status bar pane naming the list shown, the steps that made it and its line count.
 constexpr unsigned ID_INDICATOR_LIST = 34816;

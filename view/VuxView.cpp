@@ -2,8 +2,8 @@
 // background.
 #include "VuxView.h"
 
+#include "Clipboard.h"
 #include "ProfileKeys.h"
-#include "byte_classes.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,7 +27,9 @@ int ClampToInt(long long n) {
 
 CVuxView::CVuxView() = default;
 
-CVuxView::~CVuxView() = default;
+CVuxView::~CVuxView() {
+    if (m_primary.pList != nullptr) ReleasePrimarySelection(this);
+}
 
 CExStringList& CVuxView::GetShownList() const {
     return GetDocument()->m_list[m_nDisplay == kConvertedList ? kConvertedList : kOriginalList];
@@ -108,7 +110,9 @@ void CVuxView::LoadDisplayFont() {
     }
 }
 
-void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/) {
+void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* /*pHint*/) {
+    // Places in lists that have changed mean nothing any more.
+    if (lHint != kHintListsUnchanged) ClearSelection();
     RecalcExtent();
     CScrollView::OnUpdate(nullptr, 0, nullptr);
 }
@@ -132,7 +136,7 @@ void CVuxView::RecalcExtent() {
     m_nExtentCharWidth = nCharWidth;
     m_nExtentLineHeight = nLineHeight;
     Invalidate(TRUE);
-    SetScrollSizes(MM_TEXT, CSize(m_nTotalWidth, m_nTotalHeight));
+    SetScrollSizes(MM_TEXT, CSize(m_nTotalWidth, m_nTotalHeight), PageStep(), LineStep());
 }
 
 void CVuxView::ReadFontMetrics() {
@@ -246,60 +250,157 @@ void CVuxView::OnDraw(CDC* pDC) {
     for (int nDrawn = 0; pos != nullptr && nDrawn < nMaxLines; ++nDrawn, y += nPitch) {
         const CString& line = list.GetNext(pos);
         const bool bQuoted = line.GetLength() > 0 && line[0] == '>';
+        const COLORREF clrLine = bQuoted ? m_clrQuote : m_clrText;
         if (bQuoted) pDC->SetTextColor(m_clrQuote);
         const int nLength = DrawnLength(line);
-        if (nLength > kLongLine)
-            DrawLongLine(pDC, line, nLength, ClampToInt(y), rcVisible);
-        else
+        CSelectedPart part;
+        const bool bSelected = !pDC->IsPrinting() && SelectionInLine(nTop + nDrawn, nLength, &part.nFrom,
+                                                                     &part.nTo, &part.bLineEnd);
+        if (nLength > kLongLine) {
+            DrawLongLine(pDC, line, nLength, ClampToInt(y), rcVisible, bSelected ? &part : nullptr);
+        } else {
             pDC->TextOut(kLeftMargin, ClampToInt(y), line.GetString(), nLength);
+            if (bSelected) DrawSelectedPart(pDC, line, part, 0, nLength, 0, ClampToInt(y));
+        }
         if (bQuoted) pDC->SetTextColor(m_clrText);
+        if (m_bCaret && !pDC->IsPrinting() && CaretLine() == nTop + nDrawn) {
+            const long long x = kLeftMargin + OffsetToX(pDC, line, CaretOffset());
+            pDC->FillSolidRect(ClampToInt(x), ClampToInt(y), 1, nLineHeight, clrLine);
+        }
     }
 }
 
-void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible) {
+int CVuxView::CaretLine() const {
+    // The place after the last line end is shown at the end of the last line.
+    return m_caret.nLine < m_nLineCount ? m_caret.nLine : m_nLineCount - 1;
+}
+
+int CVuxView::CaretOffset() {
+    if (m_caret.nLine < m_nLineCount) return m_caret.nOffset;
+    const CString* pLine = LineAt(m_nLineCount - 1);
+    return pLine ? DrawnLength(*pLine) : 0;
+}
+
+void CVuxView::DrawSelectedPart(CDC* pDC, const CString& line, const CSelectedPart& part, int nPieceFrom,
+                                int nPieceTo, long long xPiece, int y) {
+    // The part of the selection that lies in this piece of the line, on the desktop's highlight.
+    const int nFrom = std::max(part.nFrom, nPieceFrom);
+    const int nTo = std::min(part.nTo, nPieceTo);
+    const bool bLineEnd = part.bLineEnd && nPieceTo == DrawnLength(line);
+    if (nFrom > nTo || (nFrom == nTo && !bLineEnd)) return;
+    const char* pPiece = line.GetString() + nPieceFrom;
+    const long long x1 = kLeftMargin + xPiece + pDC->GetTextExtent(pPiece, nFrom - nPieceFrom).cx;
+    const long long x2 = x1 + pDC->GetTextExtent(line.GetString() + nFrom, nTo - nFrom).cx;
+    const COLORREF clrHighlight = GetSysColor(COLOR_HIGHLIGHT);
+    // A selected line end shows as a cell of the average width after the text.
+    const long long nWidth = x2 - x1 + (bLineEnd ? std::max<LONG>(m_tm.tmAveCharWidth, 1) : 0);
+    pDC->FillSolidRect(ClampToInt(x1), y, ClampToInt(nWidth), LinePitch(std::max<int>(m_tm.tmHeight, 1)),
+                       clrHighlight);
+    if (nTo > nFrom) {
+        const COLORREF clrBk = pDC->SetBkColor(clrHighlight);
+        const COLORREF clrText = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        pDC->TextOut(ClampToInt(x1), y, line.GetString() + nFrom, nTo - nFrom);
+        pDC->SetBkColor(clrBk);
+        pDC->SetTextColor(clrText);
+    }
+}
+
+CVuxView::CLinePieces& CVuxView::PiecesOf(const CString& line, int nLength) {
     const char* pLine = line.GetString();
     auto it = std::find_if(m_longLines.begin(), m_longLines.end(), [&](const CLinePieces& pieces) {
         return pieces.pLine == pLine && pieces.nLength == nLength;
     });
-    if (it == m_longLines.end()) {
-        if (m_longLines.size() >= 64)
-            m_longLines.clear(); // a bound on what is kept; anything dropped is measured again
-        m_longLines.push_back({pLine, nLength, {{0, 0}}});
-        it = m_longLines.end() - 1;
-    }
-    std::vector<std::pair<int, long long>>& starts = it->starts;
+    if (it != m_longLines.end()) return *it;
+    if (m_longLines.size() >= 64)
+        m_longLines.clear(); // a bound on what is kept; anything dropped is measured again
+    m_longLines.push_back({pLine, nLength, {{0, 0}}});
+    return m_longLines.back();
+}
 
-    // Measure on as far as the right edge of the visible area. Pieces end at character boundaries:
-    // after a whole two-byte character in code page 932, before a byte that does not continue a
-    // character in UTF-8.
-    const auto* pBytes = reinterpret_cast<const unsigned char*>(pLine);
-    const bool bUtf8 = pDC->GetTextEncoding() == TextEncoding::Utf8;
-    while (starts.back().first < nLength && kLeftMargin + starts.back().second <= rcVisible.right) {
+void CVuxView::MeasurePieces(CDC* pDC, CLinePieces& pieces, long long xRight, int nOffset) {
+    std::vector<std::pair<int, long long>>& starts = pieces.starts;
+    const std::string_view text(pieces.pLine, static_cast<size_t>(pieces.nLength));
+    const TextEncoding encoding = GetShownEncoding();
+    while (starts.back().first < pieces.nLength &&
+           (starts.back().second <= xRight || starts.back().first <= nOffset)) {
         const int nFrom = starts.back().first;
-        const int nLimit = std::min(nLength, nFrom + kLinePiece);
-        int nTo = nFrom;
-        if (bUtf8) {
-            nTo = nLimit;
-            while (nTo < nLength && nTo - nLimit < 3 && (pBytes[nTo] & 0xC0) == 0x80)
-                ++nTo;
-        } else {
-            while (nTo < nLimit)
-                nTo += tolva::is_lead(pBytes[nTo]) ? 2 : 1;
-        }
-        nTo = std::min(nTo, nLength);
-        const CSize size = pDC->GetTextExtent(pLine + nFrom, nTo - nFrom);
-        starts.emplace_back(nTo, starts.back().second + size.cx);
+        const size_t nLimit = static_cast<size_t>(std::min(pieces.nLength, nFrom + kLinePiece));
+        size_t nTo = static_cast<size_t>(nFrom);
+        while (nTo < nLimit)
+            nTo = NextCharBoundary(encoding, text, nTo);
+        const CSize size = pDC->GetTextExtent(pieces.pLine + nFrom, static_cast<int>(nTo) - nFrom);
+        starts.emplace_back(static_cast<int>(nTo), starts.back().second + size.cx);
     }
+}
+
+void CVuxView::DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible,
+                            const CSelectedPart* pSelected) {
+    CLinePieces& pieces = PiecesOf(line, nLength);
+    // Measure on as far as the right edge of the visible area.
+    MeasurePieces(pDC, pieces, static_cast<long long>(rcVisible.right) - kLeftMargin, -1);
+    const std::vector<std::pair<int, long long>>& starts = pieces.starts;
 
     // The first piece that reaches into the visible area, then every piece up to its right edge.
     auto piece = std::upper_bound(
         starts.begin(), starts.end(), static_cast<long long>(rcVisible.left) - kLeftMargin,
         [](long long x, const std::pair<int, long long>& start) { return x < start.second; });
     if (piece != starts.begin()) --piece;
+    const char* pLine = line.GetString();
     for (; piece + 1 != starts.end() && kLeftMargin + piece->second <= rcVisible.right; ++piece) {
         const int nFrom = piece->first;
-        pDC->TextOut(ClampToInt(kLeftMargin + piece->second), y, pLine + nFrom, (piece + 1)->first - nFrom);
+        const int nTo = (piece + 1)->first;
+        pDC->TextOut(ClampToInt(kLeftMargin + piece->second), y, pLine + nFrom, nTo - nFrom);
+        if (pSelected) DrawSelectedPart(pDC, line, *pSelected, nFrom, nTo, piece->second, y);
     }
+}
+
+long long CVuxView::OffsetToX(CDC* pDC, const CString& line, int nOffset) {
+    const int nLength = DrawnLength(line);
+    nOffset = std::clamp(nOffset, 0, nLength);
+    if (nLength <= kLongLine) return pDC->GetTextExtent(line.GetString(), nOffset).cx;
+    CLinePieces& pieces = PiecesOf(line, nLength);
+    MeasurePieces(pDC, pieces, -1, nOffset);
+    auto piece =
+        std::upper_bound(pieces.starts.begin(), pieces.starts.end(), nOffset,
+                         [](int n, const std::pair<int, long long>& start) { return n < start.first; });
+    --piece; // the piece that starts at or before the offset
+    return piece->second + pDC->GetTextExtent(line.GetString() + piece->first, nOffset - piece->first).cx;
+}
+
+int CVuxView::XToOffset(CDC* pDC, const CString& line, long long x) {
+    const int nLength = DrawnLength(line);
+    if (x <= 0 || nLength == 0) return 0;
+    // The span to search: the whole of a short line, the piece under x of a long one.
+    int nFrom = 0, nTo = nLength;
+    long long xFrom = 0;
+    if (nLength > kLongLine) {
+        CLinePieces& pieces = PiecesOf(line, nLength);
+        MeasurePieces(pDC, pieces, x, -1);
+        auto piece = std::upper_bound(
+            pieces.starts.begin(), pieces.starts.end(), x,
+            [](long long xAt, const std::pair<int, long long>& start) { return xAt < start.second; });
+        if (piece == pieces.starts.end()) return pieces.starts.back().first; // beyond the text
+        --piece;
+        nFrom = piece->first;
+        nTo = (piece + 1)->first;
+        xFrom = piece->second;
+    }
+    // The boundaries of the span, then the last one whose x is not beyond x.
+    const std::string_view text(line.GetString(), static_cast<size_t>(nLength));
+    std::vector<int> boundaries;
+    for (size_t n = static_cast<size_t>(nFrom); n < static_cast<size_t>(nTo);
+         n = NextCharBoundary(GetShownEncoding(), text, n))
+        boundaries.push_back(static_cast<int>(n));
+    boundaries.push_back(nTo);
+    auto xOf = [&](int n) { return xFrom + pDC->GetTextExtent(line.GetString() + nFrom, n - nFrom).cx; };
+    size_t lo = 0, hi = boundaries.size() - 1; // xOf(boundaries[lo]) <= x
+    if (xOf(boundaries[hi]) <= x) return boundaries[hi];
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        (xOf(boundaries[mid]) <= x ? lo : hi) = mid;
+    }
+    // The nearer of the two boundaries around x.
+    return x - xOf(boundaries[lo]) <= xOf(boundaries[hi]) - x ? boundaries[lo] : boundaries[hi];
 }
 
 BOOL CVuxView::OnEraseBkgnd(CDC* pDC) {

@@ -4,7 +4,8 @@
 //
 // The command handlers live in separate files by subject: VuxViewCommands.cpp holds the message
 // map (the one place that names every handler), the display switches, the enable rules, the popup
-// menu and the author page; paste, copy and cut, conversions, the whole-mail decoding and options
+// menu and the author page; paste, copy and cut, conversions, the whole-mail decoding, options,
+// keys, selection and find
 // have files of their own.
 #pragma once
 
@@ -13,9 +14,12 @@
 #include "FontSetting.h"
 #include "LineJoiner.h"
 #include "StringList.h"
+#include "TextChars.h"
+#include "TextPattern.h"
 #include "VuxDoc.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +60,33 @@ public:
     // 932 byte holds (ASCII, half-width katakana and the like), two for any other. For code page
     // 932 that is the line's length.
     static long long LineColumns(const CString& line, TextEncoding encoding);
+    // The hint of an update that changes no list (a view switching the list it shows, new options):
+    // the other views keep their selections. Any other update clears them.
+    static constexpr LPARAM kHintListsUnchanged = 1;
+
+    // A place in the shown list: a line and a byte offset in it, at a character boundary and at
+    // most the line's drawn length; {line count, 0} is the place after the last line's line end.
+    struct CTextPos {
+        int nLine = 0;
+        int nOffset = 0;
+        friend auto operator<=>(const CTextPos&, const CTextPos&) = default;
+    };
+    // The selection runs from the anchor (where it began) to the caret (where it ends now); it is
+    // empty while they are equal. There is a caret once a click or a Shift+movement key put it
+    // there; switching the list, or any command that changes the lists, takes both away.
+    BOOL HasCaret() const { return m_bCaret; }
+    BOOL HasSelection() const { return m_bCaret && m_anchor != m_caret; }
+    CTextPos GetAnchor() const { return m_anchor; }
+    CTextPos GetCaret() const { return m_caret; }
+    // The selection's start and end, in order.
+    void GetSelection(CTextPos* pStart, CTextPos* pEnd) const;
+    // Selects from anchor to caret (each brought to a character boundary inside the list), scrolls
+    // the caret into view and offers the text as the desktop's primary selection.
+    void SetSelection(CTextPos anchor, CTextPos caret);
+    void ClearSelection();
+    // The bytes from start to end, line ends included between lines, as a copy gives them.
+    std::string GetText(CTextPos start, CTextPos end);
+
     // The welcome lines that a view of an empty list shows, one per paint: the application's list,
     // handed over once at start-up. With none, an empty view draws nothing.
     static void SetWelcomeLines(const CStringList* pLines) { s_pWelcomeLines = pLines; }
@@ -87,6 +118,9 @@ public:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
+    // The scroll steps follow the client area's size (VuxViewKeys.cpp).
+    void OnSize(int cx, int cy) override;
+
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnRButtonUp(UINT nFlags, CPoint point);
 
@@ -134,6 +168,22 @@ protected:
     // VuxViewCandidates.cpp
     void OnDecodeCandidates();
     void OnUpdateDecodeCandidates(CCmdUI* pCmdUI);
+    // VuxViewKeys.cpp
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // VuxViewSelection.cpp
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnEditSelectAll();
+    void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    // VuxViewFind.cpp
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
+    void OnFindBarClose();
+    void OnUpdateEditFind(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -143,6 +193,10 @@ private:
 
     // Sets the extents from the shown list and the current metrics (6 and 12 while unknown).
     void RecalcExtent();
+    // The scroll steps (VuxViewKeys.cpp): a line is one line pitch down and one average character
+    // width across; a page is the client area less one line, in whole lines down.
+    CSize LineStep() const;
+    CSize PageStep() const;
     // Loads the display font from the profile into m_logFont and, when a font can be made of it,
     // makes it m_font and the window's font.
     void LoadDisplayFont();
@@ -162,8 +216,9 @@ private:
     // bModified and updates the views. The failure's message when the lists could not be made
     // (the document then stays as it was), else null.
     const char* FillLists(std::string_view text, TextEncoding encoding, UINT nSourceStep, BOOL bModified);
-    // Puts the shown list on the clipboard; FALSE, after telling the user, when it could not.
-    BOOL CopyShownList();
+    // Puts the text from start to end on the clipboard; FALSE, after telling the user, when it
+    // could not.
+    BOOL CopyText(CTextPos start, CTextPos end);
     // A list made whole apart from the document, with what the document records of it. Commands
     // that replace lists make them so, and the document's lists change only once all are made.
     struct CNewList {
@@ -198,6 +253,74 @@ private:
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
                                CExStringBatch& lines);
 
+    // Selection (VuxViewSelection.cpp).
+    // The line at an index of the shown list, null outside it.
+    const CString* LineAt(int nLine);
+    // The place after the last line's line end, or the end of the last line when it has none.
+    CTextPos EndOfList();
+    // The place brought to a character boundary inside the list.
+    CTextPos Normalized(CTextPos pos);
+    // The nearest place to a point of the client area; a point above the text is its start, one
+    // below it its end.
+    CTextPos HitTest(CPoint point);
+    // Pixels from the start of a line's text to byte nOffset (a boundary), and the boundary
+    // nearest to x pixels from the start; measured with the display font.
+    long long OffsetToX(CDC* pDC, const CString& line, int nOffset);
+    int XToOffset(CDC* pDC, const CString& line, long long x);
+    // A device context with the display font for measuring outside a paint.
+    void PrepareMeasuringDC(CDC& dc);
+    // The word or the line around a place, as [start, end).
+    void WordAround(CTextPos pos, CTextPos* pStart, CTextPos* pEnd);
+    void LineAround(CTextPos pos, CTextPos* pStart, CTextPos* pEnd);
+    // The caret moved by a movement key (VK_LEFT … VK_END, with Ctrl); the view scrolls with it.
+    CTextPos CaretMovedBy(UINT nChar, bool bControl);
+    // Scrolls as little as puts the place inside the client area.
+    void ScrollIntoView(CTextPos pos);
+    // The drag of the left button: extends the selection by the unit it began with.
+    void DragTo(CPoint point);
+    // Offers the selection to the desktop's primary selection, or withdraws the offer.
+    void OfferPrimarySelection();
+    // The selection's part of a drawn line (bytes [*pnFrom, *pnTo) and whether its line end is
+    // selected); FALSE when none of it is.
+    BOOL SelectionInLine(int nLine, int nLength, int* pnFrom, int* pnTo, BOOL* pbLineEnd) const;
+
+    // Find (VuxViewFind.cpp).
+    // Shows the find bar (made at its first use) with the focus in its text; FALSE when it
+    // cannot be made.
+    BOOL ShowFindBar();
+    // The bar's text prepared for the shown list, null while the bar has none.
+    const CTextPattern* FindPattern();
+    // Selects the next or the previous match and scrolls it into view, or says there is none.
+    void FindMatch(bool bForward);
+    struct CFindState {
+        CFindState();
+        ~CFindState();
+        CDialogBar bar;
+        std::unique_ptr<CTextPattern> pPattern; // the text last looked for, encoded
+        CString strText;                        // that text as typed (UTF-8)
+        bool bMatchCase = false;
+        BOOL bSearching = FALSE;
+    } m_find;
+
+    enum class DragUnit { None, Char, Word, Line };
+    BOOL m_bCaret = FALSE;
+    CTextPos m_anchor;
+    CTextPos m_caret;
+    long long m_nCaretX = -1; // the x that Up and Down keep, -1 until one of them runs
+    DragUnit m_dragUnit = DragUnit::None;
+    CTextPos m_dragStart, m_dragEnd; // the word or line that the drag began with
+    CPoint m_ptDrag;                 // where the pointer was last seen during a drag
+    LONG m_nDblClkTime = 0;          // when the last double-click was, for a triple-click
+    CPoint m_ptDblClk;
+    BOOL m_bDblClk = FALSE;
+    // What the primary selection offers: a range of the list as it was when it was selected.
+    struct CPrimaryRange {
+        CTextPos start, end;
+        const CExStringList* pList = nullptr;
+        POSITION posHead = nullptr, posTail = nullptr;
+        int nCount = 0;
+    } m_primary;
+
     // Where a paint starts its walk: every kLineIndexStep-th line of the shown list as far as
     // paints have reached since the last update, and the first line drawn by the last paint. They
     // are trusted only while the list is the one noted, with the same count and the same ends;
@@ -215,9 +338,28 @@ private:
         std::vector<std::pair<int, long long>> starts; // ends with the end of the last piece measured
     };
     std::vector<CLinePieces> m_longLines;
-    void DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible);
     // The widest line of the shown list in columns (LineColumns), clamped to the int range.
     int MeasureWidestLine(CExStringList& list, TextEncoding encoding);
+    // The measured pieces of a long line (a new entry when it has none).
+    CLinePieces& PiecesOf(const CString& line, int nLength);
+    // Measures pieces on until one ends beyond x pixels and one holds byte nOffset (-1: none).
+    void MeasurePieces(CDC* pDC, CLinePieces& pieces, long long xRight, int nOffset);
+    // The selection's part of a line: bytes [nFrom, nTo), and its line end when bLineEnd.
+    struct CSelectedPart {
+        int nFrom = 0;
+        int nTo = 0;
+        BOOL bLineEnd = FALSE;
+    };
+    void DrawLongLine(CDC* pDC, const CString& line, int nLength, int y, const CRect& rcVisible,
+                      const CSelectedPart* pSelected);
+    // Draws over the piece of a line [nPieceFrom, nPieceTo), drawn at xPiece from the line's start,
+    // the part of it that is selected, in the desktop's highlight colours.
+    void DrawSelectedPart(CDC* pDC, const CString& line, const CSelectedPart& part, int nPieceFrom,
+                          int nPieceTo, long long xPiece, int y);
+    // The line and offset where the caret is drawn (the place after the last line end is drawn at
+    // the end of the last line).
+    int CaretLine() const;
+    int CaretOffset();
     std::vector<POSITION> m_lineIndex;
     const CExStringList* m_pIndexedList = nullptr;
     int m_nIndexedCount = 0;

@@ -41,6 +41,22 @@ ON_COMMAND(ID_DATA_EUC2SJIS, OnEucToSjis)
 ON_UPDATE_COMMAND_UI(ID_DATA_EUC2SJIS, OnUpdateEucToSjis)
 
 ON_WM_RBUTTONUP()
+// Keys (VuxViewKeys.cpp), the selection (VuxViewSelection.cpp) and find (VuxViewFind.cpp):
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_MOUSEMOVE()
+ON_WM_TIMER()
+ON_COMMAND(ID_EDIT_SELECT_ALL_TEXT, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL_TEXT, OnUpdateEditSelectAll)
+ON_COMMAND(ID_EDIT_FIND_TEXT, OnEditFind)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_TEXT, OnUpdateEditFind)
+ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateEditFind)
+ON_COMMAND(ID_EDIT_FIND_PREVIOUS, OnEditFindPrevious)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_PREVIOUS, OnUpdateEditFind)
+ON_COMMAND(IDCANCEL, OnFindBarClose)
 // Options (VuxViewOptions.cpp):
 ON_COMMAND(ID_TOOL_OPTIONS, OnOptions)
 
@@ -61,15 +77,18 @@ ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-// Only this view changes its choice; every view of the document recomputes its extent and redraws.
+// Only this view changes its choice, and loses its selection; every view of the document
+// recomputes its extent and redraws, and the others keep theirs.
 void CVuxView::OnShowOriginal() {
+    ClearSelection();
     m_nDisplay = 0;
-    GetDocument()->UpdateAllViews(nullptr);
+    GetDocument()->UpdateAllViews(nullptr, kHintListsUnchanged);
 }
 
 void CVuxView::OnShowConverted() {
+    ClearSelection();
     m_nDisplay = 1;
-    GetDocument()->UpdateAllViews(nullptr);
+    GetDocument()->UpdateAllViews(nullptr, kHintListsUnchanged);
 }
 
 // The list already shown is greyed in place of a check mark, so at most one of the two is enabled.

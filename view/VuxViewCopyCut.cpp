@@ -1,5 +1,6 @@
-// Copy and cut: the shown list, its lines' bytes one after another, goes to the clipboard; cut then
-// empties the document.
+// Copy and cut: the selection, or without one the shown list, its lines' bytes one after another,
+// goes to the clipboard; cut then empties the document, and is greyed while a selection exists
+// (cutting part of one of the two lists that stand side by side would mean nothing).
 #include "VuxView.h"
 
 #include "Clipboard.h"
@@ -13,7 +14,7 @@ const char kNoWorkingMemory[] = "作業用領域が確保できません(;_;)";
 
 } // namespace
 
-BOOL CVuxView::CopyShownList() {
+BOOL CVuxView::CopyText(CTextPos start, CTextPos end) {
     CClipboardScope clipboard;
     if (!clipboard.Open(this)) {
         MessageBox(kCannotOpenClipboard);
@@ -21,10 +22,21 @@ BOOL CVuxView::CopyShownList() {
     }
 
     // The text is built whole before the clipboard changes, so a failure leaves it as it was. The
-    // block has two zero bytes after the text; a list too long for the clipboard (its total
-    // length clamped to the int range) is refused like memory that cannot be had.
+    // block has two zero bytes after the text; a text too long for the clipboard is refused like
+    // memory that cannot be had. Each line gives the bytes between start and end.
     const CExStringList& list = GetShownList();
-    const int64_t nTotal = list.GetTotalLength();
+    const POSITION posStart = FindLine(list, start.nLine);
+    auto forEachPart = [&](auto&& part) {
+        POSITION pos = posStart;
+        for (int nLine = start.nLine; pos != nullptr && nLine <= end.nLine; ++nLine) {
+            const CString& line = list.GetNext(pos);
+            const size_t nFrom = nLine == start.nLine ? static_cast<size_t>(start.nOffset) : 0;
+            const size_t nTo = nLine == end.nLine ? static_cast<size_t>(end.nOffset) : line.Size();
+            if (nTo > nFrom) part(line.GetString() + nFrom, nTo - nFrom);
+        }
+    };
+    int64_t nTotal = 0;
+    forEachPart([&nTotal](const char*, size_t n) { nTotal += static_cast<int64_t>(n); });
     CClipboardBlock block;
     if (!AllocClipboardBlock(block, nTotal + 2)) {
         clipboard.Close();
@@ -37,12 +49,11 @@ BOOL CVuxView::CopyShownList() {
         // document whose list is being walked.
         CListWalkGuard guard(GetDocument());
         char* p = block.Data();
-        for (POSITION pos = list.GetHeadPosition(); pos;) {
-            const CString& line = list.GetNext(pos);
+        forEachPart([&p](const char* pBytes, size_t n) {
             PumpOneMessage();
-            std::memcpy(p, line.GetString(), line.Size());
-            p += line.Size();
-        }
+            std::memcpy(p, pBytes, n);
+            p += n;
+        });
         bSet = SetClipboardText(std::move(block), GetShownEncoding());
     }
     clipboard.Close();
@@ -51,12 +62,14 @@ BOOL CVuxView::CopyShownList() {
 }
 
 void CVuxView::OnEditCopy() {
-    CopyShownList();
+    CTextPos start{}, end = EndOfList();
+    if (HasSelection()) GetSelection(&start, &end);
+    CopyText(start, end);
 }
 
 // A cut that could not copy keeps the document. An emptied document counts as unchanged.
 void CVuxView::OnEditCut() {
-    if (!CopyShownList()) return;
+    if (HasSelection() || !CopyText({}, EndOfList())) return;
     CVuxDoc* pDoc = GetDocument();
     pDoc->m_list[kOriginalList].RemoveAll();
     pDoc->m_list[kConvertedList].RemoveAll();
@@ -69,5 +82,5 @@ void CVuxView::OnUpdateEditCopy(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetShownList().GetCount() != 0);
 }
 void CVuxView::OnUpdateEditCut(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetShownList().GetCount() != 0);
+    pCmdUI->Enable(GetShownList().GetCount() != 0 && !HasSelection());
 }

@@ -9,5 +9,5 @@ void CVuxView::OnOptions() {
     if (dialog.DoModal() != IDOK) return;
 
     LoadDisplayFont();
-    GetDocument()->UpdateAllViews(nullptr);
+    GetDocument()->UpdateAllViews(nullptr, kHintListsUnchanged);
 }

@@ -144,8 +144,8 @@ ClipboardRead ReadFromX11Owner(QByteArray& bytes, TextEncoding& encoding) {
 }
 
 // CF_TEXT bytes as the desktop's Unicode text: decoded by their encoding, CR LF made LF. Sliced
-// after an LF (never inside a character or a CR LF pair), with one pump between slices.
-QString UnicodeFromText(std::string_view bytes, TextEncoding encoding) {
+// after an LF (never inside a character or a CR LF pair), with one pump between slices when bPump.
+QString UnicodeFromText(std::string_view bytes, TextEncoding encoding, bool bPump = true) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
     std::u16string slice;
@@ -161,7 +161,7 @@ QString UnicodeFromText(std::string_view bytes, TextEncoding encoding) {
         AppendUtf16(bytes.substr(pos, end - pos), encoding, true, slice);
         text.append(reinterpret_cast<const QChar*>(slice.data()), qsizetype(slice.size()));
         pos = end;
-        if (pos < bytes.size()) PumpOneMessage();
+        if (bPump && pos < bytes.size()) PumpOneMessage();
     }
     return text;
 }
@@ -179,7 +179,62 @@ bool TextBytes(const QMimeData& data, const QStringList& formats, QByteArray& by
     return true;
 }
 
+// The program's offer of the primary selection.
+CWnd* g_pPrimaryOwner = nullptr;
+TextEncoding g_primaryEncoding = TextEncoding::Cp932;
+std::function<BOOL(std::string&)> g_primarySource;
+
+// The primary selection's data while the program holds it: built from the offer at each request.
+class CPrimaryMimeData : public QMimeData {
+public:
+    QStringList formats() const override {
+        if (g_primaryEncoding != TextEncoding::Cp932) return {QStringLiteral("text/plain")};
+        return {QString::fromLatin1(kShiftJisMimeType), QStringLiteral("text/plain")};
+    }
+    bool hasFormat(const QString& mimeType) const override {
+        return formats().contains(mimeType, Qt::CaseInsensitive);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+        std::string bytes;
+        if (!g_primarySource || !g_primarySource(bytes)) return {};
+        const size_t nZero = bytes.find('\0');
+        if (nZero != std::string::npos) bytes.resize(nZero);
+        if (mimeType.compare(QLatin1String(kShiftJisMimeType), Qt::CaseInsensitive) == 0) {
+            if (g_primaryEncoding != TextEncoding::Cp932) return {};
+            return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        }
+        // Answered inside the desktop's request: no events may run meanwhile.
+        return UnicodeFromText(bytes, g_primaryEncoding, false);
+    }
+};
+
+const CPrimaryMimeData* HeldPrimaryData() {
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!pClipboard->ownsSelection()) return nullptr;
+    return dynamic_cast<const CPrimaryMimeData*>(pClipboard->mimeData(QClipboard::Selection));
+}
+
 } // namespace
+
+BOOL SetPrimarySelection(CWnd* pOwner, TextEncoding encoding,
+                         std::function<BOOL(std::string& bytes)> source) {
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!pClipboard->supportsSelection()) return FALSE;
+    g_pPrimaryOwner = pOwner;
+    g_primaryEncoding = encoding;
+    g_primarySource = std::move(source);
+    if (!HeldPrimaryData()) pClipboard->setMimeData(new CPrimaryMimeData, QClipboard::Selection);
+    return TRUE;
+}
+
+void ReleasePrimarySelection(CWnd* pOwner) {
+    if (pOwner != g_pPrimaryOwner) return;
+    g_pPrimaryOwner = nullptr;
+    g_primarySource = nullptr;
+    if (HeldPrimaryData()) QGuiApplication::clipboard()->clear(QClipboard::Selection);
+}
 
 BOOL OpenClipboard(CWnd* /*pOwner*/) {
     // The desktop knows the program's clipboard window, not the view; the owner only matters here

@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class CWnd;
 class QMimeData;
@@ -78,6 +80,16 @@ BOOL SetClipboardText(CClipboardBlock block, TextEncoding encoding = TextEncodin
 // The most bytes an outgoing text may have (the default keeps the Unicode form within what the
 // toolkit's strings hold); returns the previous limit. Tests lower it to reach the refusal.
 int64_t SetClipboardTextLimit(int64_t nMaxBytes);
+
+// The desktop's primary selection (on X11 what the middle button pastes): pOwner offers text that
+// source builds only when another program asks for it, as bytes in the given encoding like CF_TEXT
+// (code page 932 goes out in the clipboard's two forms, UTF-8 as Unicode text only); source answers
+// FALSE when it has nothing any more. An
+// offer replaces the program's earlier one; while the program still holds the selection, the
+// desktop is not asked again. FALSE where the desktop has no primary selection.
+BOOL SetPrimarySelection(CWnd* pOwner, TextEncoding encoding, std::function<BOOL(std::string& bytes)> source);
+// Withdraws pOwner's offer; the primary selection is emptied when the program still holds it.
+void ReleasePrimarySelection(CWnd* pOwner);
 
 // Opens the clipboard for as long as it lives (closing it on every way out of a command).
 class CClipboardScope {

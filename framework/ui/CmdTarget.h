@@ -30,6 +30,13 @@ enum class AfxMsgKind {
     UpdateCommand, // void fn(CCmdUI*)                   id range
     Create,        // int fn(LPCREATESTRUCT)             WM_CREATE of a frame
     RButtonUp,     // void fn(UINT nFlags, CPoint)       right button released in a view
+    LButtonDown,   // void fn(UINT nFlags, CPoint)       left button pressed in a view
+    LButtonUp,     // void fn(UINT nFlags, CPoint)       left button released in a view
+    LButtonDblClk, // void fn(UINT nFlags, CPoint)       left button double-clicked in a view
+    MouseMove,     // void fn(UINT nFlags, CPoint)       pointer moved while a button pressed in a
+                   //                                    view is held (also outside the view)
+    KeyDown,       // void fn(UINT nChar, UINT nRepCnt, UINT nFlags)  a key pressed in a view
+    Timer,         // void fn(UINT_PTR nIDEvent)         a timer of CWnd::SetTimer went off
     EraseBkgnd,    // BOOL fn(CDC*)                      background of a view
     Clicked,       // void fn()                          a dialog button's BN_CLICKED, by control id
     SelChange,     // void fn()                          a dialog list box's LBN_SELCHANGE, by control id
@@ -42,6 +49,12 @@ using AfxMsgThunk = LRESULT (*)(CCmdTarget* pTarget, UINT nID, void* pArg);
 struct AfxMouseArgs {
     UINT nFlags;
     CPoint point;
+};
+
+struct AfxKeyArgs {
+    UINT nChar;   // the virtual-key code (VK_…)
+    UINT nRepCnt; // 1, more while the key repeats
+    UINT nFlags;  // bit 14 (0x4000): the key was already down (a repeat)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -174,6 +187,37 @@ public:
     {AfxMsgKind::RButtonUp, 0, 0, [](CCmdTarget* t, UINT, void* p) -> LRESULT {                              \
          auto* a = static_cast<AfxMouseArgs*>(p);                                                            \
          static_cast<ThisClass*>(t)->OnRButtonUp(a->nFlags, a->point);                                       \
+         return 0;                                                                                           \
+     }},
+
+// void OnLButtonDown / OnLButtonUp / OnLButtonDblClk / OnMouseMove(UINT nFlags, CPoint point) of
+// a view; point in client coordinates, nFlags MK_LBUTTON, MK_SHIFT, … as they are at the event.
+// A double-click comes as down, up, double-click, up.
+#define AFX_ON_MOUSE_MESSAGE(kind, memberFxn)                                                                \
+    {AfxMsgKind::kind, 0, 0, [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                   \
+         auto* a = static_cast<AfxMouseArgs*>(p);                                                            \
+         static_cast<ThisClass*>(t)->memberFxn(a->nFlags, a->point);                                         \
+         return 0;                                                                                           \
+     }},
+#define ON_WM_LBUTTONDOWN() AFX_ON_MOUSE_MESSAGE(LButtonDown, OnLButtonDown)
+#define ON_WM_LBUTTONUP() AFX_ON_MOUSE_MESSAGE(LButtonUp, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() AFX_ON_MOUSE_MESSAGE(LButtonDblClk, OnLButtonDblClk)
+#define ON_WM_MOUSEMOVE() AFX_ON_MOUSE_MESSAGE(MouseMove, OnMouseMove)
+
+// void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) of a view: every key pressed while the view
+// has the focus, except those that an accelerator takes. A view without it scrolls with the arrow
+// and page keys as its scroll bars would.
+#define ON_WM_KEYDOWN()                                                                                      \
+    {AfxMsgKind::KeyDown, 0, 0, [](CCmdTarget* t, UINT, void* p) -> LRESULT {                                \
+         auto* a = static_cast<AfxKeyArgs*>(p);                                                              \
+         static_cast<ThisClass*>(t)->OnKeyDown(a->nChar, a->nRepCnt, a->nFlags);                             \
+         return 0;                                                                                           \
+     }},
+
+// void OnTimer(UINT_PTR nIDEvent) of a window: its timers of CWnd::SetTimer.
+#define ON_WM_TIMER()                                                                                        \
+    {AfxMsgKind::Timer, 0, 0, [](CCmdTarget* t, UINT nID, void*) -> LRESULT {                                \
+         static_cast<ThisClass*>(t)->OnTimer(nID);                                                           \
          return 0;                                                                                           \
      }},
 

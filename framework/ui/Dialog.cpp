@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include "Dc.h"
+#include "DialogControls.h"
 #include "Resources.h"
 #include "WinApp.h"
 
@@ -98,6 +99,121 @@ int Scale(int n, double dUnit) {
 }
 } // namespace
 
+QFont AfxDialogTemplateFont(const CDialogTemplateDef& tmpl) {
+    QFont font;
+    QString face = QString::fromUtf8(tmpl.pszFontFace ? tmpl.pszFontFace : "");
+    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+        font.setFamily(face);
+    if (tmpl.nPointSize > 0) font.setPointSize(tmpl.nPointSize);
+    return font;
+}
+
+QWidget* AfxCreateDialogControls(const CDialogTemplateDef& tmpl, QWidget* pParent, double dUnitX,
+                                 double dUnitY, CDialog* pOwner,
+                                 const std::function<void(int nID)>& onClicked) {
+    QButtonGroup* pGroup = nullptr;
+    std::vector<QWidget*> groupBoxes;
+    QWidget* pFirstTabStop = nullptr;
+    for (const CDialogControlDef& ctl : tmpl.controls) {
+        QString text = QString::fromUtf8(ctl.pszText ? ctl.pszText : "");
+        QWidget* pControl = nullptr;
+        if (ctl.kind != CtlKind::AutoRadio || (ctl.dwStyle & WS_GROUP)) pGroup = nullptr;
+        switch (ctl.kind) {
+        case CtlKind::PushButton:
+        case CtlKind::DefPushButton: {
+            auto* pButton = new QPushButton(text, pParent);
+            pButton->setDefault(ctl.kind == CtlKind::DefPushButton);
+            pButton->setAutoDefault(true);
+            int nID = ctl.nID;
+            QObject::connect(pButton, &QPushButton::clicked, pParent, [onClicked, nID] { onClicked(nID); });
+            pControl = pButton;
+            break;
+        }
+        case CtlKind::AutoRadio: {
+            auto* pRadio = new QRadioButton(text, pParent);
+            pRadio->setAutoExclusive(false);
+            if (!pGroup) {
+                pGroup = new QButtonGroup(pParent);
+                pGroup->setExclusive(true);
+            }
+            pGroup->addButton(pRadio);
+            int nID = ctl.nID;
+            QObject::connect(pRadio, &QRadioButton::clicked, pParent, [onClicked, nID] { onClicked(nID); });
+            pControl = pRadio;
+            break;
+        }
+        case CtlKind::AutoCheckBox: {
+            auto* pCheck = new QCheckBox(text, pParent);
+            int nID = ctl.nID;
+            QObject::connect(pCheck, &QCheckBox::clicked, pParent, [onClicked, nID] { onClicked(nID); });
+            pControl = pCheck;
+            break;
+        }
+        case CtlKind::GroupBox: {
+            auto* pBox = new QGroupBox(text, pParent);
+            pBox->setFocusPolicy(Qt::NoFocus);
+            groupBoxes.push_back(pBox);
+            pControl = pBox;
+            break;
+        }
+        case CtlKind::StaticLeft:
+        case CtlKind::StaticCenter:
+        case CtlKind::StaticRight: {
+            auto* pLabel = new QLabel(text, pParent);
+            pLabel->setWordWrap(true);
+            pLabel->setTextFormat(Qt::PlainText);
+            Qt::Alignment align = ctl.kind == CtlKind::StaticCenter  ? Qt::AlignHCenter
+                                  : ctl.kind == CtlKind::StaticRight ? Qt::AlignRight
+                                                                     : Qt::AlignLeft;
+            pLabel->setAlignment(align | Qt::AlignTop);
+            pControl = pLabel;
+            break;
+        }
+        case CtlKind::Icon: {
+            auto* pLabel = new QLabel(pParent);
+            QIcon icon = AfxLoadIcon(ctl.nImageID);
+            if (!icon.isNull()) pLabel->setPixmap(icon.pixmap(32, 32));
+            pControl = pLabel;
+            break;
+        }
+        case CtlKind::Edit:
+            pControl = new QLineEdit(text, pParent);
+            break;
+        case CtlKind::OwnerDrawList: {
+            auto* pList = new QListWidget(pParent);
+            const int nID = ctl.nID;
+            if (pOwner) pList->setItemDelegate(new COwnerDrawDelegate(pOwner, nID, pList));
+            pList->setSelectionMode(QAbstractItemView::SingleSelection);
+            pList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            if (pOwner)
+                QObject::connect(pList, &QListWidget::currentRowChanged, pParent,
+                                 [pOwner, nID] { pOwner->OnListSelChange(nID); });
+            pControl = pList;
+            break;
+        }
+        case CtlKind::OwnerDraw:
+            pControl = pOwner ? new COwnerDrawWidget(pOwner, ctl.nID, pParent) : new QWidget(pParent);
+            break;
+        }
+        pControl->setProperty(kIdProperty, ctl.nID);
+        pControl->setGeometry(Scale(ctl.x, dUnitX), Scale(ctl.y, dUnitY), Scale(ctl.cx, dUnitX),
+                              Scale(ctl.cy, dUnitY));
+        if (ctl.dwStyle & WS_DISABLED) pControl->setEnabled(false);
+        bool bButton = ctl.kind == CtlKind::PushButton || ctl.kind == CtlKind::DefPushButton ||
+                       ctl.kind == CtlKind::AutoCheckBox || ctl.kind == CtlKind::AutoRadio ||
+                       ctl.kind == CtlKind::Edit || ctl.kind == CtlKind::OwnerDrawList;
+        if (bButton && !(ctl.dwStyle & WS_TABSTOP) && ctl.kind != CtlKind::AutoRadio)
+            pControl->setFocusPolicy(Qt::ClickFocus);
+        if (!pFirstTabStop && (ctl.dwStyle & WS_TABSTOP) && !(ctl.dwStyle & WS_DISABLED))
+            pFirstTabStop = pControl;
+    }
+    // Group boxes are frames drawn behind the controls they surround.
+    for (QWidget* pBox : groupBoxes)
+        pBox->lower();
+    return pFirstTabStop;
+}
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -146,116 +262,15 @@ void CDialog::Build() {
                             Qt::WindowCloseButtonHint);
     pDialog->setWindowTitle(QString::fromUtf8(pTemplate->pszCaption ? pTemplate->pszCaption : ""));
 
-    QFont font;
-    QString face = QString::fromUtf8(pTemplate->pszFontFace ? pTemplate->pszFontFace : "");
-    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
-        font.setFamily(face);
-    if (pTemplate->nPointSize > 0) font.setPointSize(pTemplate->nPointSize);
+    const QFont font = AfxDialogTemplateFont(*pTemplate);
     delete m_pDialogFont;
     m_pDialogFont = new QFont(font);
     pDialog->setFont(font);
     DialogUnitsForFont(font, &m_dUnitX, &m_dUnitY);
     if (CWinApp* pApp = AfxGetWinApp()) pApp->ApplyDialogColors(pDialog);
 
-    QButtonGroup* pGroup = nullptr;
-    std::vector<QWidget*> groupBoxes;
-    QWidget* pFirstTabStop = nullptr;
-    for (const CDialogControlDef& ctl : pTemplate->controls) {
-        QString text = QString::fromUtf8(ctl.pszText ? ctl.pszText : "");
-        QWidget* pControl = nullptr;
-        if (ctl.kind != CtlKind::AutoRadio || (ctl.dwStyle & WS_GROUP)) pGroup = nullptr;
-        switch (ctl.kind) {
-        case CtlKind::PushButton:
-        case CtlKind::DefPushButton: {
-            auto* pButton = new QPushButton(text, pDialog);
-            pButton->setDefault(ctl.kind == CtlKind::DefPushButton);
-            pButton->setAutoDefault(true);
-            int nID = ctl.nID;
-            QObject::connect(pButton, &QPushButton::clicked, pDialog, [this, nID] { OnButtonClicked(nID); });
-            pControl = pButton;
-            break;
-        }
-        case CtlKind::AutoRadio: {
-            auto* pRadio = new QRadioButton(text, pDialog);
-            pRadio->setAutoExclusive(false);
-            if (!pGroup) {
-                pGroup = new QButtonGroup(pDialog);
-                pGroup->setExclusive(true);
-            }
-            pGroup->addButton(pRadio);
-            int nID = ctl.nID;
-            QObject::connect(pRadio, &QRadioButton::clicked, pDialog, [this, nID] { OnButtonClicked(nID); });
-            pControl = pRadio;
-            break;
-        }
-        case CtlKind::AutoCheckBox: {
-            auto* pCheck = new QCheckBox(text, pDialog);
-            int nID = ctl.nID;
-            QObject::connect(pCheck, &QCheckBox::clicked, pDialog, [this, nID] { OnButtonClicked(nID); });
-            pControl = pCheck;
-            break;
-        }
-        case CtlKind::GroupBox: {
-            auto* pBox = new QGroupBox(text, pDialog);
-            pBox->setFocusPolicy(Qt::NoFocus);
-            groupBoxes.push_back(pBox);
-            pControl = pBox;
-            break;
-        }
-        case CtlKind::StaticLeft:
-        case CtlKind::StaticCenter:
-        case CtlKind::StaticRight: {
-            auto* pLabel = new QLabel(text, pDialog);
-            pLabel->setWordWrap(true);
-            pLabel->setTextFormat(Qt::PlainText);
-            Qt::Alignment align = ctl.kind == CtlKind::StaticCenter  ? Qt::AlignHCenter
-                                  : ctl.kind == CtlKind::StaticRight ? Qt::AlignRight
-                                                                     : Qt::AlignLeft;
-            pLabel->setAlignment(align | Qt::AlignTop);
-            pControl = pLabel;
-            break;
-        }
-        case CtlKind::Icon: {
-            auto* pLabel = new QLabel(pDialog);
-            QIcon icon = AfxLoadIcon(ctl.nImageID);
-            if (!icon.isNull()) pLabel->setPixmap(icon.pixmap(32, 32));
-            pControl = pLabel;
-            break;
-        }
-        case CtlKind::Edit:
-            pControl = new QLineEdit(text, pDialog);
-            break;
-        case CtlKind::OwnerDrawList: {
-            auto* pList = new QListWidget(pDialog);
-            const int nID = ctl.nID;
-            pList->setItemDelegate(new COwnerDrawDelegate(this, nID, pList));
-            pList->setSelectionMode(QAbstractItemView::SingleSelection);
-            pList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            QObject::connect(pList, &QListWidget::currentRowChanged, pDialog,
-                             [this, nID] { OnListSelChange(nID); });
-            pControl = pList;
-            break;
-        }
-        case CtlKind::OwnerDraw:
-            pControl = new COwnerDrawWidget(this, ctl.nID, pDialog);
-            break;
-        }
-        pControl->setProperty(kIdProperty, ctl.nID);
-        pControl->setGeometry(Scale(ctl.x, m_dUnitX), Scale(ctl.y, m_dUnitY), Scale(ctl.cx, m_dUnitX),
-                              Scale(ctl.cy, m_dUnitY));
-        if (ctl.dwStyle & WS_DISABLED) pControl->setEnabled(false);
-        bool bButton = ctl.kind == CtlKind::PushButton || ctl.kind == CtlKind::DefPushButton ||
-                       ctl.kind == CtlKind::AutoCheckBox || ctl.kind == CtlKind::AutoRadio ||
-                       ctl.kind == CtlKind::Edit || ctl.kind == CtlKind::OwnerDrawList;
-        if (bButton && !(ctl.dwStyle & WS_TABSTOP) && ctl.kind != CtlKind::AutoRadio)
-            pControl->setFocusPolicy(Qt::ClickFocus);
-        if (!pFirstTabStop && (ctl.dwStyle & WS_TABSTOP) && !(ctl.dwStyle & WS_DISABLED))
-            pFirstTabStop = pControl;
-    }
-    // Group boxes are frames drawn behind the controls they surround.
-    for (QWidget* pBox : groupBoxes)
-        pBox->lower();
+    QWidget* pFirstTabStop = AfxCreateDialogControls(*pTemplate, pDialog, m_dUnitX, m_dUnitY, this,
+                                                     [this](int nID) { OnButtonClicked(nID); });
     pDialog->setFixedSize(Scale(pTemplate->cx, m_dUnitX), Scale(pTemplate->cy, m_dUnitY));
     if (pFirstTabStop) pFirstTabStop->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "CmdTarget.h"
 #include "Dc.h"
 #include "Dialog.h"
+#include "DialogBar.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "ListBox.h"
@@ -20,4 +21,5 @@
 #include "UiTypes.h"
 #include "View.h"
 #include "WinApp.h"
+#include "WinInput.h"
 #include "Wnd.h"

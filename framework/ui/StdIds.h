@@ -152,6 +152,61 @@ constexpr UINT MK_SHIFT = 0x4;
 constexpr UINT MK_CONTROL = 0x8;
 constexpr UINT MK_MBUTTON = 0x10;
 
+// Virtual-key codes that key handlers receive (OnKeyDown's nChar); letters and digits are their
+// capital ASCII codes.
+constexpr UINT VK_BACK = 0x08;
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_SHIFT = 0x10;
+constexpr UINT VK_CONTROL = 0x11;
+constexpr UINT VK_MENU = 0x12; // Alt
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21; // Page Up
+constexpr UINT VK_NEXT = 0x22;  // Page Down
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_INSERT = 0x2D;
+constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_F1 = 0x70; // VK_F1 + n - 1 for Fn up to F24
+
+// Scroll requests of CScrollView::OnScroll, one per axis (SB_LEFT and SB_RIGHT are SB_TOP and
+// SB_BOTTOM of the horizontal axis).
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINELEFT = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_LINERIGHT = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGELEFT = 2;
+constexpr UINT SB_PAGEDOWN = 3;
+constexpr UINT SB_PAGERIGHT = 3;
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_THUMBTRACK = 5;
+constexpr UINT SB_TOP = 6;
+constexpr UINT SB_LEFT = 6;
+constexpr UINT SB_BOTTOM = 7;
+constexpr UINT SB_RIGHT = 7;
+constexpr UINT SB_ENDSCROLL = 8;
+// A word of two bytes: OnScroll's request is MAKEWORD(horizontal, vertical), 0xFF for no request
+// on an axis.
+constexpr WORD MAKEWORD(BYTE bLow, BYTE bHigh) {
+    return static_cast<WORD>(bLow | bHigh << 8);
+}
+
+// System colours (GetSysColor).
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+
+// System metrics (GetSystemMetrics).
+constexpr int SM_CXDOUBLECLK = 36; // how far apart two clicks of a double-click may be, pixels
+constexpr int SM_CYDOUBLECLK = 37;
+
 // LOGFONT values.
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_NORMAL = 400;

@@ -4,11 +4,13 @@
 #include "Dc.h"
 #include "Document.h"
 #include "FrameWnd.h"
+#include "InputScope.h"
 #include "WinApp.h"
 
 #include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,27 +86,72 @@ protected:
             });
     }
 
+    void mousePressEvent(QMouseEvent* pEvent) override {
+        if (pEvent->button() != Qt::LeftButton || !SendMouse(AfxMsgKind::LButtonDown, *pEvent))
+            QAbstractScrollArea::mousePressEvent(pEvent);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override {
+        if (pEvent->button() != Qt::LeftButton || !SendMouse(AfxMsgKind::LButtonDblClk, *pEvent))
+            QAbstractScrollArea::mouseDoubleClickEvent(pEvent);
+    }
+
+    void mouseMoveEvent(QMouseEvent* pEvent) override {
+        if (!SendMouse(AfxMsgKind::MouseMove, *pEvent)) QAbstractScrollArea::mouseMoveEvent(pEvent);
+    }
+
     void mouseReleaseEvent(QMouseEvent* pEvent) override {
+        const AfxMsgKind kind = pEvent->button() == Qt::LeftButton    ? AfxMsgKind::LButtonUp
+                                : pEvent->button() == Qt::RightButton ? AfxMsgKind::RButtonUp
+                                                                      : AfxMsgKind::End;
+        if (kind == AfxMsgKind::End || !SendMouse(kind, *pEvent))
+            QAbstractScrollArea::mouseReleaseEvent(pEvent);
+    }
+
+    void keyPressEvent(QKeyEvent* pEvent) override {
         CView* pView = View();
-        if (pView && pEvent->button() == Qt::RightButton) {
-            if (const AFX_MSGMAP_ENTRY* pEntry = pView->FindMessageEntry(AfxMsgKind::RButtonUp, 0)) {
-                UINT nFlags = 0;
-                Qt::MouseButtons buttons = pEvent->buttons();
-                if (buttons & Qt::LeftButton) nFlags |= MK_LBUTTON;
-                if (buttons & Qt::MiddleButton) nFlags |= MK_MBUTTON;
-                if (pEvent->modifiers() & Qt::ShiftModifier) nFlags |= MK_SHIFT;
-                if (pEvent->modifiers() & Qt::ControlModifier) nFlags |= MK_CONTROL;
-                QPoint pt = pEvent->position().toPoint();
-                AfxMouseArgs args{nFlags, CPoint(pt.x(), pt.y())};
-                try {
-                    pView->CallMessageEntry(pEntry, 0, &args);
-                } catch (const std::bad_alloc&) {
-                    CWinApp::ReportOutOfMemory();
-                }
-                return;
-            }
+        const UINT nChar = AfxVirtualKey(pEvent->key());
+        const AFX_MSGMAP_ENTRY* pEntry = pView ? pView->FindMessageEntry(AfxMsgKind::KeyDown, 0) : nullptr;
+        if (!pEntry || nChar == 0) {
+            // Without a handler the keys scroll as the scroll bars do.
+            QAbstractScrollArea::keyPressEvent(pEvent);
+            return;
         }
-        QAbstractScrollArea::mouseReleaseEvent(pEvent);
+        CAfxInputScope scope(*pEvent);
+        AfxKeyArgs args{nChar, 1, pEvent->isAutoRepeat() ? 0x4000u : 0u};
+        try {
+            pView->CallMessageEntry(pEntry, 0, &args);
+        } catch (const std::bad_alloc&) {
+            CWinApp::ReportOutOfMemory();
+        }
+        CWinApp::RequestCommandUpdate(); // what the view enables may follow what the key did
+    }
+
+private:
+    // Calls the view's handler of the mouse message; FALSE when it has none.
+    bool SendMouse(AfxMsgKind kind, const QMouseEvent& event) {
+        CView* pView = View();
+        const AFX_MSGMAP_ENTRY* pEntry = pView ? pView->FindMessageEntry(kind, 0) : nullptr;
+        if (!pEntry) return false;
+        CAfxInputScope scope(event);
+        UINT nFlags = 0;
+        const Qt::MouseButtons buttons = event.buttons();
+        if (buttons & Qt::LeftButton) nFlags |= MK_LBUTTON;
+        if (buttons & Qt::RightButton) nFlags |= MK_RBUTTON;
+        if (buttons & Qt::MiddleButton) nFlags |= MK_MBUTTON;
+        if (event.modifiers() & Qt::ShiftModifier) nFlags |= MK_SHIFT;
+        if (event.modifiers() & Qt::ControlModifier) nFlags |= MK_CONTROL;
+        const QPoint pt = event.position().toPoint();
+        AfxMouseArgs args{nFlags, CPoint(pt.x(), pt.y())};
+        try {
+            pView->CallMessageEntry(pEntry, 0, &args);
+        } catch (const std::bad_alloc&) {
+            CWinApp::ReportOutOfMemory();
+        }
+        // What the view enables may follow what the click did (once the button is up: a drag
+        // costs no update per move).
+        if (kind != AfxMsgKind::MouseMove && kind != AfxMsgKind::LButtonDown) CWinApp::RequestCommandUpdate();
+        return true;
     }
 };
 
@@ -254,6 +301,48 @@ void CScrollView::ScrollToPosition(POINT pt) {
     if (!pArea) return;
     pArea->horizontalScrollBar()->setValue(pt.x);
     pArea->verticalScrollBar()->setValue(pt.y);
+}
+
+namespace {
+// One axis's request, as the scroll bar's own arrows, trough and ends would carry it out.
+bool ScrollBarRequest(QScrollBar* pBar, UINT nCode, UINT nPos) {
+    const int nBefore = pBar->value();
+    switch (nCode) {
+    case SB_LINEUP:
+        pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINEDOWN:
+        pBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGEUP:
+        pBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGEDOWN:
+        pBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case SB_TOP:
+        pBar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case SB_BOTTOM:
+        pBar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        pBar->setValue(static_cast<int>(nPos));
+        break;
+    default:
+        break;
+    }
+    return pBar->value() != nBefore;
+}
+} // namespace
+
+BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
+    QAbstractScrollArea* pArea = GetScrollArea();
+    if (!pArea || !bDoScroll) return FALSE;
+    const bool bHorizontal = ScrollBarRequest(pArea->horizontalScrollBar(), nScrollCode & 0xFF, nPos);
+    const bool bVertical = ScrollBarRequest(pArea->verticalScrollBar(), (nScrollCode >> 8) & 0xFF, nPos);
+    return bHorizontal || bVertical;
 }
 
 void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {

@@ -89,6 +89,10 @@ public:
     // The scroll position in logical units: the logical point at the client area's top-left corner.
     CPoint GetScrollPosition() const;
     void ScrollToPosition(POINT pt);
+    // Scrolls as the scroll bars would: nScrollCode is MAKEWORD(horizontal, vertical) of SB_LINEUP,
+    // SB_PAGEDOWN, SB_TOP, … (a line and a page are the steps of SetScrollSizes; SB_THUMBTRACK and
+    // SB_THUMBPOSITION go to nPos; 0xFF leaves an axis alone). TRUE when the position changed.
+    BOOL OnScroll(UINT nScrollCode, UINT nPos = 0, BOOL bDoScroll = TRUE);
     CSize GetTotalSize() const { return m_totalLog; }
 
     // Sets the viewport origin to minus the scroll position (drawing uses logical coordinates).

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -110,6 +111,12 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         break;
     }
     return bWasVisible;
+}
+
+CWnd* CWnd::SetFocus() {
+    QWidget* pOld = QApplication::focusWidget();
+    if (QWidget* pWidget = GetWidget()) pWidget->setFocus(Qt::OtherFocusReason);
+    return pOld ? AfxWndFromWidget(pOld) : nullptr;
 }
 
 void CWnd::UpdateWindow() {

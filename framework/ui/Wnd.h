@@ -39,6 +39,9 @@ public:
     void Invalidate(BOOL bErase = TRUE);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
+    // Gives this window the keyboard focus; returns the window that had it, null when none of the
+    // framework's windows had it.
+    CWnd* SetFocus();
     BOOL IsWindowEnabled() const;
     // Closes the window as the user would (frames ask to save; views and controls just go).
     virtual BOOL DestroyWindow();
@@ -78,6 +81,11 @@ public:
     UINT IsDlgButtonChecked(int nIDButton) const;
     // Checks nIDCheckButton and unchecks the other radio buttons of nIDFirst..nIDLast.
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+
+    // Starts (or restarts) timer nIDEvent of this window: every nElapse milliseconds its OnTimer
+    // (ON_WM_TIMER) runs until KillTimer or the window goes. Returns nIDEvent, 0 without a window.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
 
     // The default processing of the message being handled; here there is none to do.
     LRESULT Default() { return 0; }

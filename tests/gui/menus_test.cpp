@@ -101,6 +101,12 @@ const QStringList kDocumentMenu = Lines({
     "  切り取り(&Tｷ)\tCtrl+X",
     "  コピー(&Cｺ)\tCtrl+C",
     "  貼り付け(&Pﾊ)\tCtrl+V",
+    "  -",
+    "  すべて選択(&Aｽ)\tCtrl+A",
+    "  -",
+    "  検索(&Fｹ)...\tCtrl+F",
+    "  次を検索(&Nﾂ)\tF3",
+    "  前を検索(&Vﾏ)\tShift+F3",
     "表示(&Vﾋ)",
     "  元のデータ",
     "  変換済みデータ",
@@ -137,6 +143,12 @@ const QStringList kPopupMenu = Lines({
     "  切り取り(&Tｷ)\tCtrl+X",
     "  コピー(&Cｺ)\tCtrl+C",
     "  貼り付け(&Pﾊ)\tCtrl+V",
+    "  -",
+    "  すべて選択(&Aｽ)\tCtrl+A",
+    "  -",
+    "  検索(&Fｹ)...\tCtrl+F",
+    "  次を検索(&Nﾂ)\tF3",
+    "  前を検索(&Vﾏ)\tShift+F3",
     "表示(&Vﾋ)",
     "  元のデータ",
     "  変換済みデータ",
@@ -190,6 +202,10 @@ TEST_F(MenusTest, AcceleratorTable) {
         {ID_EDIT_PASTE, {QKeySequence("Ctrl+V"), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
         {ID_NEXT_PANE, {QKeySequence(Qt::Key_F6)}},
         {ID_PREV_PANE, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+        {ID_EDIT_SELECT_ALL_TEXT, {QKeySequence("Ctrl+A")}},
+        {ID_EDIT_FIND_TEXT, {QKeySequence("Ctrl+F")}},
+        {ID_EDIT_FIND_NEXT, {QKeySequence(Qt::Key_F3)}},
+        {ID_EDIT_FIND_PREVIOUS, {QKeySequence(Qt::SHIFT | Qt::Key_F3)}},
     };
     for (const auto& row : rows) {
         QAction* pAction = MainFrame()->GetCommandAction(row.nID);
@@ -199,7 +215,7 @@ TEST_F(MenusTest, AcceleratorTable) {
         for (const QKeySequence& key : row.keys)
             EXPECT_TRUE(keys.contains(key)) << row.nID << " " << key.toString().toStdString();
     }
-    // F1 is a caption only, and the program's own commands have no keys.
+    // F1 is a caption only, and the program's own commands of old have no keys.
     for (UINT nID :
          {ID_HELP_INDEX, ID_VIEW_ORIGINAL, ID_VIEW_CONVERTED, ID_HELP_AUTHOR_PAGE, ID_DATA_JIS2SJIS,
           ID_DATA_EUC2SJIS, ID_DATA_RESTORE_ESC, ID_TOOL_OPTIONS, ID_DATA_REDECODE_QP, ID_DATA_REDECODE_URL,
@@ -228,6 +244,8 @@ TEST_F(MenusTest, PromptsInTheStatusBar) {
     NewDocument();
     QMenu* pData = TopMenu("ﾃﾞｰﾀ(&D)");
     QMenu* pView = TopMenu("表示(&Vﾋ)");
+    QMenu* pEdit = TopMenu("編集(&Eｼ)");
+    ASSERT_NE(pEdit, nullptr);
     ASSERT_NE(pData, nullptr);
     ASSERT_NE(pView, nullptr);
     CStatusBar& bar = MainFrame()->m_wndStatusBar;
@@ -245,6 +263,8 @@ TEST_F(MenusTest, PromptsInTheStatusBar) {
         {pData, "メール全体をデコード", "元のデータをメール全体としてデコードします"},
         {pData, "デコード候補…", "元のデータのデコード候補を並べて選びます"},
         {pView, "ツールバー(&Tﾊ)", "ﾂｰﾙﾊﾞｰの表示または非表示"},
+        {pEdit, "すべて選択(&Aｽ)\tCtrl+A", "表示中のデータをすべて選択します"},
+        {pEdit, "検索(&Fｹ)...\tCtrl+F", "表示中のデータから文字列を探します"},
     };
     for (const auto& c : cases) {
         QAction* pItem = FindItem(c.pMenu, c.pszItem);
