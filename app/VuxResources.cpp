@@ -260,16 +260,16 @@ std::vector<CDialogTemplateDef> Dialogs() {
          10,
          0,
          0,
-         480,
+         410,
          16,
          {
-             {CtlKind::StaticLeft, IDC_STATIC, "検索:", 4, 4, 24, 8},
-             {CtlKind::Edit, IDC_FIND_TEXT, "", 30, 2, 140, 12, WS_TABSTOP},
-             {CtlKind::DefPushButton, ID_EDIT_FIND_NEXT, "次を検索", 174, 2, 46, 12, WS_TABSTOP},
-             {CtlKind::PushButton, ID_EDIT_FIND_PREVIOUS, "前を検索", 222, 2, 46, 12, WS_TABSTOP},
-             {CtlKind::AutoCheckBox, IDC_FIND_MATCH_CASE, "大文字と小文字を区別", 272, 3, 92, 10, WS_TABSTOP},
-             {CtlKind::StaticLeft, IDC_FIND_STATUS, "", 368, 4, 70, 8},
-             {CtlKind::PushButton, IDCANCEL, "閉じる", 440, 2, 36, 12, WS_TABSTOP},
+             {CtlKind::StaticLeft, IDC_STATIC, "検索:", 4, 4, 20, 8},
+             {CtlKind::Edit, IDC_FIND_TEXT, "", 26, 2, 110, 12, WS_TABSTOP},
+             {CtlKind::DefPushButton, ID_EDIT_FIND_NEXT, "次を検索", 140, 2, 40, 12, WS_TABSTOP},
+             {CtlKind::PushButton, ID_EDIT_FIND_PREVIOUS, "前を検索", 184, 2, 40, 12, WS_TABSTOP},
+             {CtlKind::AutoCheckBox, IDC_FIND_MATCH_CASE, "大文字と小文字を区別", 228, 3, 84, 10, WS_TABSTOP},
+             {CtlKind::StaticLeft, IDC_FIND_STATUS, "", 316, 4, 56, 8},
+             {CtlKind::PushButton, IDCANCEL, "閉じる", 376, 2, 30, 12, WS_TABSTOP},
          }}};
 }
 

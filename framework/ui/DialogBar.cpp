@@ -7,6 +7,7 @@
 #include "WinApp.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -14,7 +15,9 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -98,6 +101,29 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
     AfxCreateDialogControls(*pTemplate, pBar, dUnitX, dUnitY, nullptr, [pBar](int nIDControl) {
         if (CFrameWnd* pFrame = FrameOf(pBar)) pFrame->SendCommand(static_cast<UINT>(nIDControl));
     });
+    // One row, left to right as the template places them; edit controls take the width left.
+    std::vector<QWidget*> controls;
+    for (QWidget* pControl : pBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (pControl->property(kIdProperty).isValid()) controls.push_back(pControl);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    auto* pRow = new QHBoxLayout(pBar);
+    pRow->setContentsMargins(Scale(2, dUnitX), 0, Scale(2, dUnitX), 0);
+    pRow->setSpacing(Scale(4, dUnitX));
+    for (QWidget* pControl : controls) {
+        const int nWidth = pControl->width();
+        const int nHeight = pControl->height();
+        if (qobject_cast<QLineEdit*>(pControl)) {
+            pControl->setMinimumWidth(nWidth / 3);
+            pControl->setFixedHeight(nHeight);
+            pRow->addWidget(pControl, 1);
+        } else {
+            pControl->setFixedSize(nWidth, nHeight);
+            pRow->addWidget(pControl, 0);
+        }
+    }
+    // The row may be cut off rather than make the window wider.
+    pBar->setMinimumWidth(1);
     pBar->setFixedHeight(Scale(pTemplate->cy, dUnitY));
     pLayout->insertWidget((nStyle & CBRS_TOP) ? 0 : pLayout->count(), pBar);
     pBar->hide();

@@ -53,6 +53,9 @@ constexpr UINT ID_SET_FLAG = 0x8017;
 constexpr UINT IDR_MAINFRAME = 1;
 constexpr UINT IDR_DOCTYPE = 10;
 constexpr UINT IDR_POPUP = 20;
+constexpr UINT IDD_BAR = 30; // a dialog bar: an edit, a default button, a check box, a close button
+constexpr int IDC_BAR_EDIT = 31;
+constexpr int IDC_BAR_CHECK = 32;
 
 std::vector<std::string> g_log;     // which targets ran a command handler
 std::vector<std::string> g_updates; // which targets ran an update handler
@@ -118,6 +121,7 @@ protected:
         throw std::bad_alloc();
     }
     void OnChangeList() { g_log.push_back("change"); }
+    void OnCancelCommand() { g_log.push_back("cancel"); }
     void OnWalk() {
         CListWalkGuard guard(GetDocument());
         g_bStopWalk = false;
@@ -146,6 +150,7 @@ ON_COMMAND(ID_SET_FLAG, OnSetFlag)
 ON_COMMAND(ID_BAD_ALLOC, OnBadAlloc)
 ON_COMMAND(ID_CHANGE_LIST, OnChangeList)
 ON_COMMAND(ID_WALK, OnWalk)
+ON_COMMAND(IDCANCEL, OnCancelCommand)
 END_MESSAGE_MAP()
 
 class CTestChild : public CMDIChildWnd {
@@ -249,7 +254,21 @@ const CResourceTables& Resources() {
         {{IDR_MAINFRAME, {{"Ctrl+N", ID_FILE_NEW}, {"Ctrl+Shift+F", ID_FLAG}, {"Ctrl+Alt+F", ID_FLAG}}}},
         {},
         {},
-        {},
+        {{IDD_BAR,
+          "",
+          "System",
+          10,
+          0,
+          0,
+          300,
+          16,
+          {
+              {CtlKind::StaticLeft, IDC_STATIC, "Find:", 4, 4, 20, 8},
+              {CtlKind::Edit, IDC_BAR_EDIT, "", 26, 2, 100, 12, WS_TABSTOP},
+              {CtlKind::DefPushButton, ID_ROUTE_VIEW, "Next", 130, 2, 40, 12, WS_TABSTOP},
+              {CtlKind::AutoCheckBox, IDC_BAR_CHECK, "Case", 174, 3, 40, 10, WS_TABSTOP},
+              {CtlKind::PushButton, IDCANCEL, "Close", 220, 2, 40, 12, WS_TABSTOP},
+          }}},
     };
     return tables;
 }
@@ -758,6 +777,40 @@ TEST_F(FrameworkApp, PopupMenuCommandsRouteThroughTheViewsFrame) {
     pView->ClientToScreen(&pt);
     EXPECT_TRUE(pSub->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, pView->GetParentFrame()));
     EXPECT_EQ(g_log, std::vector<std::string>{"flag"});
+}
+
+// A dialog bar below a document window's view: hidden until shown, its controls in a row, its
+// buttons sending their ids through the window's frame (the view answers first), Enter pressing
+// the default button and Escape the close button; a check box without a handler does nothing.
+TEST_F(FrameworkApp, DialogBarBelowTheViewSendsCommandsThroughTheFrame) {
+    ASSERT_NE(NewDocument(), nullptr);
+    CFrameWnd* pChild = Main()->GetActiveFrame();
+    CView* pView = pChild->GetActiveView();
+    CDialogBar bar;
+    EXPECT_FALSE(bar.Create(Main(), IDD_BAR, CBRS_BOTTOM, IDD_BAR)); // not a document window
+    ASSERT_TRUE(bar.Create(pChild, IDD_BAR, CBRS_BOTTOM, IDD_BAR));
+    QWidget* pBar = bar.GetWidget();
+    EXPECT_FALSE(pBar->isVisible());
+    bar.ShowWindow(SW_SHOW);
+    Settle();
+    ASSERT_TRUE(pBar->isVisible());
+    // Below the view, across the window.
+    QWidget* pViewWidget = pView->GetWidget();
+    EXPECT_EQ(pBar->parentWidget(), pViewWidget->parentWidget());
+    EXPECT_GE(pBar->y(), pViewWidget->geometry().bottom());
+    EXPECT_EQ(pBar->width(), pViewWidget->width());
+
+    bar.GotoDlgCtrl(bar.GetDlgItem(IDC_BAR_EDIT));
+    QWidget* pEdit = bar.GetDlgItem(IDC_BAR_EDIT)->GetWidget();
+    EXPECT_TRUE(pEdit->hasFocus());
+    QTest::keyClicks(pEdit, "abc");
+    EXPECT_STREQ(bar.GetDlgItemText(IDC_BAR_EDIT).GetString(), "abc");
+    g_log.clear();
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QTest::keyClick(pEdit, Qt::Key_Escape);
+    QTest::mouseClick(bar.GetDlgItem(IDC_BAR_CHECK)->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view", "cancel"}));
+    EXPECT_EQ(bar.IsDlgButtonChecked(IDC_BAR_CHECK), 1u);
 }
 
 } // namespace
