@@ -3,7 +3,9 @@
 #include "tolva.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -273,4 +275,112 @@ void FoldCase(TextEncoding encoding, std::string_view text, char* out) {
         FoldUtf8(text, out);
     else
         FoldCp932(text, out);
+}
+
+namespace {
+
+// Whether a code point is a letter of the alphabets that FoldUtf8 folds, in either case.
+bool IsCasedUnicode(uint32_t cp) {
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+           (cp >= 0xC0 && cp <= 0xFE && cp != 0xD7 && cp != 0xF7) || (cp >= 0x391 && cp <= 0x3A9) ||
+           (cp >= 0x3B1 && cp <= 0x3C9) || (cp >= 0x400 && cp <= 0x45F) || (cp >= 0xFF21 && cp <= 0xFF3A) ||
+           (cp >= 0xFF41 && cp <= 0xFF5A);
+}
+
+// Whether a code page 932 character is a letter that FoldCp932 folds, in either case.
+bool IsCasedCp932(unsigned char lead, unsigned char trail) {
+    switch (lead) {
+    case 0x82:
+        return (trail >= 0x60 && trail <= 0x79) || (trail >= 0x81 && trail <= 0x9A);
+    case 0x83:
+        return (trail >= 0x9F && trail <= 0xB6) || (trail >= 0xBF && trail <= 0xD6);
+    case 0x84:
+        return (trail >= 0x40 && trail <= 0x60) || (trail >= 0x70 && trail <= 0x91 && trail != 0x7F);
+    default:
+        return false;
+    }
+}
+
+// Classes from every letter and its folded form, joined byte by byte (union-find over byte values).
+struct CCaseClasses {
+    std::array<unsigned char, 256> parent;
+    CCaseClasses() {
+        for (unsigned i = 0; i < 256; ++i)
+            parent[i] = static_cast<unsigned char>(i);
+    }
+    unsigned char Find(unsigned char b) {
+        while (parent[b] != b)
+            b = parent[b] = parent[parent[b]];
+        return b;
+    }
+    void Join(std::string_view a, std::string_view b) {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const unsigned char x = Find(static_cast<unsigned char>(a[i])),
+                                y = Find(static_cast<unsigned char>(b[i]));
+            if (x != y) parent[std::max(x, y)] = std::min(x, y);
+        }
+    }
+    // Joins a character with what FoldCase makes of it.
+    void JoinFolded(TextEncoding encoding, const std::string& character) {
+        std::string folded(character.size(), '\0');
+        FoldCase(encoding, character, folded.data());
+        Join(character, folded);
+    }
+    std::array<unsigned char, 256> Table() {
+        std::array<unsigned char, 256> table{};
+        for (unsigned i = 0; i < 256; ++i)
+            table[i] = Find(static_cast<unsigned char>(i));
+        return table;
+    }
+};
+
+std::array<unsigned char, 256> MakeCaseClasses(TextEncoding encoding) {
+    CCaseClasses classes;
+    if (encoding == TextEncoding::Cp932) {
+        for (unsigned c = 0; c < 0x80; ++c)
+            classes.JoinFolded(encoding, std::string(1, static_cast<char>(c)));
+        for (unsigned lead = 0x82; lead <= 0x84; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+                classes.JoinFolded(encoding, {static_cast<char>(lead), static_cast<char>(trail)});
+    } else {
+        for (uint32_t cp = 0; cp < 0x10000; ++cp) {
+            if (!IsCasedUnicode(cp)) continue;
+            char buffer[4];
+            size_t n = 0;
+            if (cp < 0x80) {
+                buffer[n++] = static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                buffer[n++] = static_cast<char>(0xC0 | cp >> 6);
+                buffer[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+            } else {
+                buffer[n++] = static_cast<char>(0xE0 | cp >> 12);
+                buffer[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                buffer[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+            }
+            classes.JoinFolded(encoding, std::string(buffer, n));
+        }
+    }
+    return classes.Table();
+}
+
+} // namespace
+
+bool HasCase(TextEncoding encoding, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = CharLength(encoding, text, i);
+        if (encoding == TextEncoding::Utf8) {
+            uint32_t cp;
+            if (Utf8Sequence(text, i, &cp) != 0 && IsCasedUnicode(cp)) return true;
+        } else if (n == 2 ? IsCasedCp932(Byte(text, i), Byte(text, i + 1)) : IsAsciiLetter(Byte(text, i))) {
+            return true;
+        }
+        i += n;
+    }
+    return false;
+}
+
+const std::array<unsigned char, 256>& CaseClasses(TextEncoding encoding) {
+    static const std::array<unsigned char, 256> s_cp932 = MakeCaseClasses(TextEncoding::Cp932);
+    static const std::array<unsigned char, 256> s_utf8 = MakeCaseClasses(TextEncoding::Utf8);
+    return encoding == TextEncoding::Utf8 ? s_utf8 : s_cp932;
 }

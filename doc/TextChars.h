@@ -10,6 +10,7 @@
 
 #include "TextEncoding.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -49,3 +50,11 @@ void WordAt(TextEncoding encoding, std::string_view text, size_t n, size_t* pnSt
 // page 932, or in UTF-8 the Latin-1, Greek, Cyrillic and full-width letters. A folded character
 // keeps its length, so an offset in the folded text is the same offset in the text.
 void FoldCase(TextEncoding encoding, std::string_view text, char* out);
+
+// True when some character of the text is a letter that FoldCase changes or gives.
+bool HasCase(TextEncoding encoding, std::string_view text);
+// For a search that ignores case without folding every line: a class for every byte value, such
+// that wherever FoldCase makes two texts alike, their bytes at each place are of one class (the
+// bytes of a letter and of its folded form share classes). A byte no letter uses is alone in its
+// class. Matching classes only finds candidates; FoldCase decides.
+const std::array<unsigned char, 256>& CaseClasses(TextEncoding encoding);

@@ -1,6 +1,8 @@
 // Paint benchmark, one run, ratios between cases measured side by side:
 //   end / top   — a paint at the end of a 1,000,000-line document against one at its top, and a
 //                 paint after a jump to a far line against one at the top;
+//   scroll      — Down pressed in the view and the paint that follows, at the end of the document
+//                 against at its top;
 //   long / short — a view showing a single 10 MiB line against a view of 80-byte lines;
 //   memory      — heap taken by each list of the 1,000,000-line document against its text bytes.
 // Each paint is the view's erase and draw into an image of the client area's size. Runs on the
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -172,6 +175,25 @@ int main(int argc, char* argv[]) {
         }));
     }
 
+    // Down pressed at the end against at the top: the key goes through the view's own handler.
+    QWidget* pArea = pView->GetScrollArea();
+    auto downAndPaint = [&](int y) {
+        pView->ScrollToPosition(CPoint(0, y));
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::sendEvent(pArea, &down);
+        pView->GetScrollArea()->viewport()->render(&image);
+        return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
+    };
+    const int nLastLine =
+        nHeight - pView->GetScrollArea()->viewport()->height() - 2 * (pView->m_tm.tmHeight + 2);
+    std::vector<double> scrollTop, scrollEnd;
+    for (int i = 0; i < nPaints; ++i) {
+        scrollTop.push_back(downAndPaint(0));
+        scrollEnd.push_back(downAndPaint(nLastLine));
+    }
+
     // A single 10 MiB line against 80-byte lines, in a new document each.
     pFrame->SendCommand(ID_FILE_NEW);
     auto* pLongDoc = static_cast<CVuxDoc*>(pFrame->GetActiveDocument());
@@ -214,6 +236,7 @@ int main(int argc, char* argv[]) {
                 image.height() / (pView->m_tm.tmHeight + 2) + 1);
     Ratio("paint at the end vs the top", dEnd, dTop, 2.0);
     Ratio("paint after a far jump vs the top", dJump, dTop, 2.0);
+    Ratio("Down at the end vs at the top", Median(scrollEnd), Median(scrollTop), 1.2);
     Ratio("10 MiB line vs 80-byte lines", dLong, dShort, 5.0);
     std::printf("%-34s %10.1f us, the first one %.1f us (no limit)\n", "10 MiB line, scrolled to its middle",
                 dLongMiddle, dLongMiddleFirst);

@@ -155,6 +155,13 @@ TEST(TextChars, FoldCaseKeepsLengthsAndTrailBytes) {
         FoldCase(c.encoding, c.text, out.data());
         EXPECT_EQ(out, c.folded) << c.why;
     }
+    // Whether a text holds letters that fold: a search for one without any needs no folding.
+    EXPECT_TRUE(HasCase(TextEncoding::Cp932, "\x82\xa0x"));
+    EXPECT_TRUE(HasCase(TextEncoding::Cp932, "\x82\x60"));    // full-width A
+    EXPECT_FALSE(HasCase(TextEncoding::Cp932, kKataA + kAa)); // a trail byte with a letter's value
+    EXPECT_FALSE(HasCase(TextEncoding::Cp932, "123 !"));
+    EXPECT_TRUE(HasCase(TextEncoding::Utf8, "\xd0\x90")); // Cyrillic A
+    EXPECT_FALSE(HasCase(TextEncoding::Utf8, "\xe3\x81\x82 1"));
 }
 
 } // namespace

@@ -85,9 +85,17 @@ TEST(TextPattern, AgreesWithACharacterWalk) {
         for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::Utf8}) {
             const auto starts = encoding == TextEncoding::Cp932 ? reference::Cp932Boundaries(line)
                                                                 : reference::Utf8Boundaries(line);
-            const CTextPattern pattern(encoding, needle, true);
-            ASSERT_EQ(AllMatches(pattern, line), reference::Matches(line, needle, starts))
-                << nTrial << " " << static_cast<int>(encoding);
+            for (bool bMatchCase : {true, false}) {
+                // Ignoring case is comparing both folded.
+                std::string foldedLine = line, foldedNeedle = needle;
+                if (!bMatchCase) {
+                    FoldCase(encoding, line, foldedLine.data());
+                    FoldCase(encoding, needle, foldedNeedle.data());
+                }
+                const CTextPattern pattern(encoding, needle, bMatchCase);
+                ASSERT_EQ(AllMatches(pattern, line), reference::Matches(foldedLine, foldedNeedle, starts))
+                    << nTrial << " " << static_cast<int>(encoding) << " " << bMatchCase;
+            }
         }
     }
 }
