@@ -1,5 +1,6 @@
 #include "TextChars.h"
 
+#include "byte_classes.h"
 #include "tolva.h"
 
 #include <cstdint>
@@ -56,7 +57,7 @@ size_t Utf8Sequence(std::string_view text, size_t n, uint32_t* pcp) {
 // to n is a lead byte, and a character starts there (the byte before it is no lead byte, so it
 // ends a character, alone or as a trail).
 size_t LeadRunStart(std::string_view text, size_t n) {
-    while (n > 0 && IsCp932Lead(Byte(text, n - 1)))
+    while (n > 0 && tolva::is_lead(Byte(text, n - 1)))
         --n;
     return n;
 }
@@ -124,7 +125,7 @@ size_t CharLength(TextEncoding encoding, std::string_view text, size_t n) {
         const size_t nLength = Utf8Sequence(text, n, &cp);
         return nLength != 0 ? nLength : 1;
     }
-    return IsCp932Lead(Byte(text, n)) && n + 1 < text.size() ? 2 : 1;
+    return tolva::is_lead(Byte(text, n)) && n + 1 < text.size() ? 2 : 1;
 }
 
 size_t CharStart(TextEncoding encoding, std::string_view text, size_t n) {
@@ -224,7 +225,7 @@ void FoldCp932(std::string_view text, char* out) {
     const size_t nSize = text.size();
     for (size_t i = 0; i < nSize;) {
         const unsigned char c = in[i];
-        if (IsCp932Lead(c) && i + 1 < nSize) {
+        if (tolva::is_lead(c) && i + 1 < nSize) {
             unsigned char t = in[i + 1];
             if (c == 0x82 && t >= 0x81 && t <= 0x9A) t = static_cast<unsigned char>(t - 0x21); // ａ-ｚ
             if (c == 0x83 && t >= 0xBF && t <= 0xD6) t = static_cast<unsigned char>(t - 0x20); // α-ω

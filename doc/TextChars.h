@@ -14,11 +14,6 @@
 #include <cstddef>
 #include <string_view>
 
-// A code page 932 lead byte.
-constexpr bool IsCp932Lead(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // The length of the character that starts at offset n (below the size).
 size_t CharLength(TextEncoding encoding, std::string_view text, size_t n);
 // The start of the character that holds the byte at offset n; the size itself for n at or past

@@ -18,6 +18,7 @@
 #include "VuxCommands.h"
 #include "VuxDoc.h"
 #include "VuxView.h"
+#include "byte_classes.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -80,7 +81,7 @@ std::string_view PickWord(std::string_view text, const std::function<bool(std::s
 
 bool AllDoubleByte(std::string_view word) {
     for (size_t k = 0; k < word.size(); k += 2)
-        if (!IsCp932Lead(static_cast<unsigned char>(word[k]))) return false;
+        if (!tolva::is_lead(static_cast<unsigned char>(word[k]))) return false;
     return true;
 }
 
