@@ -154,7 +154,8 @@ std::string GroupDigits(size_t n) {
 } // namespace
 
 // "変換済みデータ  QP → JIS→SJIS  1,234 行": the list shown, the steps its document recorded for
-// it, and its line count, which the list keeps (nothing here walks the lines); after a paste that
+// it, "UTF-8" when the list holds text beyond code page 932 (the Shift_JIS steps are greyed for
+// it), and its line count, which the list keeps (nothing here walks the lines); after a paste that
 // a zero byte ended, how many bytes were left out.
 void CVuxView::OnUpdateIndicatorList(CCmdUI* pCmdUI) {
     const CVuxDoc* pDoc = GetDocument();
@@ -163,6 +164,7 @@ void CVuxView::OnUpdateIndicatorList(CCmdUI* pCmdUI) {
     const std::vector<UINT>& steps = pDoc->m_steps[nList];
     for (size_t i = 0; i < steps.size(); ++i)
         text += (i == 0 ? "  " : " → ") + AfxLoadStringUtf8(steps[i]);
+    if (pDoc->m_encoding[nList] == TextEncoding::Utf8) text += "  UTF-8";
     text += "  " + GroupDigits(pDoc->m_list[nList].GetCount()) + " 行";
     if (pDoc->m_nBytesAfterZero != 0)
         text += "  ゼロバイトの後の " + GroupDigits(pDoc->m_nBytesAfterZero) + " バイトは取り込んでいません";

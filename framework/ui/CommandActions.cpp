@@ -266,7 +266,8 @@ void CCommandActions::UpdateStates() {
 void CCommandActions::RequestUpdate() {
     if (!m_pFrame->GetWidget() || m_bUpdatePending) return;
     m_bUpdatePending = true;
+    // Through the frame, so that the status bar's panes follow the commands' states.
     QTimer::singleShot(0, m_pFrame->GetWidget(), [this] {
-        if (m_bUpdatePending) UpdateStates();
+        if (m_bUpdatePending) m_pFrame->UpdateCommandActions();
     });
 }

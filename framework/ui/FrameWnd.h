@@ -47,7 +47,7 @@ public:
     BOOL SendPopupCommand(CFrameWnd* pOwner, UINT nID);
     // Runs the update of nID along this frame's route (pCmdUI receives the outcome).
     BOOL UpdateCommand(UINT nID, CCmdUI* pCmdUI);
-    // Brings every shared action's enabled and checked state up to date.
+    // Brings every shared action's enabled and checked state, and the status bar's panes, up to date.
     void UpdateCommandActions();
     // The same once control returns to the event loop (after a command, a document change …).
     void RequestCommandUpdate();
