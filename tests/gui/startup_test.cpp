@@ -136,9 +136,11 @@ TEST(Startup, ToolBarFixedAtTopWithTenEntriesTippedByTheirPrompts) {
 TEST(Startup, StatusBarIdleTextAndIndicators) {
     CMainFrame* pFrame = StartApp();
     EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(0).GetString(), "ﾚﾃﾞｨ");
+    // The list pane names the first document's list as the program starts, no command run.
+    EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1).GetString(), "元のデータ  0 行");
     // Without the X keyboard extension the key states are unknown, and no indicator is lit.
     if (QGuiApplication::platformName() == "offscreen") {
-        for (int i = 1; i <= 4; ++i)
+        for (int i = 2; i <= 5; ++i)
             EXPECT_TRUE(pFrame->m_wndStatusBar.GetPaneText(i).IsEmpty()) << i;
     }
 }
