@@ -5,6 +5,7 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionEvent>
 #include <QEvent>
 #include <QFontMetrics>
@@ -19,14 +20,23 @@
 namespace {
 constexpr const char* kPromptProperty = "_afxPrompt";
 
-// A tool bar button's tip is its command's prompt (the text before the prompt's newline); it has
-// no fly-by text. A button copies its action's tip whenever the action changes, so the filter
-// makes that update itself and puts the prompt back.
+// A tool bar button's tip is its command's prompt (the text before the prompt's newline), and
+// the status bar shows the prompt while the pointer rests on the button. A button copies its
+// action's tip whenever the action changes, so the filter makes that update itself and puts the
+// prompt back.
 class CPromptTipFilter : public QObject {
 public:
-    using QObject::QObject;
+    CPromptTipFilter(CFrameWnd* pFrame, QObject* pParent) : QObject(pParent), m_pFrame(pFrame) {}
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
         switch (pEvent->type()) {
+        case QEvent::Enter: {
+            const QByteArray prompt = pObject->property(kPromptProperty).toString().toUtf8();
+            m_pFrame->SetMessageText(prompt.constData());
+            return false;
+        }
+        case QEvent::Leave:
+            if (!QApplication::activePopupWidget()) m_pFrame->SetMessageText(nullptr);
+            return false;
         case QEvent::ToolTip:
             return pObject->property(kPromptProperty).toString().isEmpty();
         case QEvent::StatusTip:
@@ -45,6 +55,9 @@ public:
             return false;
         }
     }
+
+private:
+    CFrameWnd* m_pFrame;
 };
 
 constexpr int kImageWidth = 16;
@@ -105,7 +118,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     QToolBar* pBar = GetToolBar();
     if (!pBar || !m_pFrame || (nIDCount > 0 && !lpIDArray)) return FALSE;
     pBar->clear();
-    auto* pFilter = new CPromptTipFilter(pBar);
+    auto* pFilter = new CPromptTipFilter(m_pFrame, pBar);
     size_t nImage = 0;
     for (int i = 0; i < nIDCount; ++i) {
         UINT nID = lpIDArray[i];

@@ -75,6 +75,9 @@ void WaitForFrame() {
 QString PaneText() {
     return QString::fromUtf8(MainFrame()->m_wndStatusBar.GetPaneText(1).GetString());
 }
+QString MessageText() {
+    return QString::fromUtf8(MainFrame()->m_wndStatusBar.GetPaneText(0).GetString());
+}
 
 // Texts of the buttons of a dialog's button box, or of a message box.
 QStringList ButtonTexts(QWidget* pDialog) {
@@ -304,7 +307,8 @@ TEST_F(OpenboxTest, StatusPaneAfterPastesAndConversions) {
     EXPECT_EQ(PaneText(), "変換済みデータ  0 行");
 }
 
-// Resting the pointer on a tool bar button shows its command's prompt as tip.
+// Resting the pointer on a tool bar button shows its command's prompt as tip and in the status
+// bar; once the pointer leaves, the status bar says its idle text again.
 TEST_F(OpenboxTest, ToolBarTipsOnHover) {
     NewDocument();
     QToolBar* pBar = MainFrame()->m_wndToolBar.GetToolBar();
@@ -320,10 +324,13 @@ TEST_F(OpenboxTest, ToolBarTipsOnHover) {
         ASSERT_FALSE(expected.isEmpty()) << nID;
         EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }))
             << nID << ": " << QToolTip::text().toStdString();
+        EXPECT_EQ(MessageText(), expected) << nID;
         if (!bShot) Screenshot("tooltip.png");
         bShot = true;
         QCursor::setPos(Main()->geometry().center());
         WaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        EXPECT_TRUE(WaitFor([] { return MessageText() == "ﾚﾃﾞｨ"; }))
+            << nID << ": " << MessageText().toStdString();
     }
 }
 
