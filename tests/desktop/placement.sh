@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The main window's place across runs, under openbox on a 1280 × 1024 screen: a fresh profile
 # starts inside the screen; a place the user gave it is written on exit and comes back on the
-# next start; maximised comes back maximised and restores to that place; at scale factor 2 the
-# same saved place, now twice the screen's size, is brought inside the screen. Each run ends with
-# Exit from the File menu and status 0.
+# next start; maximised comes back maximised and restores to that place; a hidden tool bar stays
+# hidden; at scale factor 2 the same saved place, now twice the screen's size, is brought inside
+# the screen. Each run ends with Exit from the File menu and status 0.
 # Usage: placement.sh VUX_BINARY WORK_FOLDER   (runs itself under openbox when needed)
 set -euo pipefail
 [ -n "${VUX_UNDER_XVFB:-}" ] || exec bash "$(dirname "$0")/under_openbox.bash" bash "$0" "$@"
@@ -74,10 +74,17 @@ grep -q '^Window=.* 900 650' "$profile" || { cat "$profile" >&2; fail "the size 
 echo "== the next start"
 start_vux
 [ "$(geometry)" = "$placed" ] || fail "started at $(geometry), left at $placed"
+# The tool bar hidden from the View menu (Alt+V, T).
+focus_main
+xdotool key alt+v
+sleep 0.5
+xdotool key t
+sleep 0.5
 toggle_maximized
 wait_for "the window did not maximise" maximized
 exit_vux
 grep -q '^Maximized=1' "$profile" || { cat "$profile" >&2; fail "the maximised state was not written"; }
+grep -q '^ToolBar=0' "$profile" || { cat "$profile" >&2; fail "the hidden tool bar was not written"; }
 
 echo "== maximised"
 start_vux
@@ -88,6 +95,8 @@ maximized && fail "the window did not restore"
 [ "$(geometry)" = "$placed" ] || fail "restored to $(geometry), placed at $placed"
 exit_vux
 grep -q '^Maximized=0' "$profile" || fail "the restored state was not written"
+# Written again from the window as it was: the tool bar started hidden.
+grep -q '^ToolBar=0' "$profile" || fail "the tool bar did not start hidden"
 
 echo "== scale factor 2"
 QT_SCALE_FACTOR=2 start_vux
