@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QMessageBox>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +26,7 @@ using namespace VuxTest;
 namespace {
 
 const char kReplace[] = "現在のデータが消えますがいいですね？";
+const char kCandidates[] = "デコード候補"; // the explorer's title: its first candidate is taken
 const char kNoRoomKept[] = "作業用領域が確保できません(;_;)\nデータは元のままです";
 
 // While it lives, the nth allocation of the lists' blocks from now (counted over every thread)
@@ -86,6 +90,19 @@ std::vector<std::string_view> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Runs a command, answering OK in every message box and taking the first choice of any other
+// dialog (its default button); the boxes' texts and the dialogs' titles, in order.
+QStringList SendAccepting(UINT nID) {
+    ModalWatcher watcher([](QWidget* pModal) {
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal); pDialog && !qobject_cast<QMessageBox*>(pModal))
+            pDialog->accept();
+        else
+            PressMessageBoxButton(pModal, QMessageBox::Ok);
+    });
+    EXPECT_TRUE(Send(nID));
+    return watcher.Texts();
+}
+
 } // namespace
 
 class CommandFailureTest : public DocumentFixture {
@@ -141,13 +158,15 @@ TEST_F(CommandFailureTest, MemoryThatRunsOutAtAnyPointLeavesTheDocument) {
          "[Option]\nbReConv=1\n"},
         {"JIS to Shift_JIS", ID_DATA_JIS2SJIS, &CommandFailureTest::RestoreWithMail, nullptr, ""},
         {"decode the whole mail", ID_DATA_DECODE_MAIL, &CommandFailureTest::RestoreWithMail, nullptr, ""},
+        {"apply a decoding candidate", ID_DATA_DECODE_CANDIDATES, &CommandFailureTest::RestoreWithMail,
+         kCandidates, ""},
     };
     PutShiftJis(m_mail);
     for (const auto& c : cases) {
         WriteProfile(c.pszProfile);
         // What the command gives when nothing disturbs it.
         (this->*c.restore)();
-        SendPressingOk(c.nID);
+        SendAccepting(c.nID);
         const DocumentState done = StateOf(m_pDoc, m_pView);
 
         int nth = 1;
@@ -158,7 +177,7 @@ TEST_F(CommandFailureTest, MemoryThatRunsOutAtAnyPointLeavesTheDocument) {
             bool bFailed;
             {
                 CFailingAllocation failing(nth);
-                texts = SendPressingOk(c.nID);
+                texts = SendAccepting(c.nID);
                 bFailed = CFailingAllocation::Failed();
             }
             if (c.pszQuestion) {
