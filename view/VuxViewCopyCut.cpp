@@ -48,7 +48,7 @@ BOOL CVuxView::CopyText(CTextPos start, CTextPos end) {
         // Windows keep painting during a long copy; meanwhile nothing may change or close the
         // document whose list is being walked.
         CListWalkGuard guard(GetDocument());
-        char* p = block.Data();
+        char* p = block.WritableData();
         forEachPart([&p](const char* pBytes, size_t n) {
             PumpOneMessage();
             std::memcpy(p, pBytes, n);

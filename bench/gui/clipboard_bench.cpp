@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
         OpenClipboard(nullptr);
         CClipboardBlock block;
         AllocClipboardBlock(block, int64_t(expected.size()) + 2);
-        std::copy(expected.begin(), expected.end(), block.Data());
+        std::copy(expected.begin(), expected.end(), block.WritableData());
         SetClipboardText(std::move(block));
         CloseClipboard();
         const qint64 nPeer = peer.nsecsElapsed();

@@ -39,7 +39,7 @@ CClipboardBlock::CClipboardBlock(CClipboardBlock&& other) noexcept = default;
 CClipboardBlock& CClipboardBlock::operator=(CClipboardBlock&& other) noexcept = default;
 
 // A block moved from holds no bytes.
-char* CClipboardBlock::Data() {
+char* CClipboardBlock::WritableData() {
     return m_pImpl ? m_pImpl->bytes.data() : nullptr;
 }
 const char* CClipboardBlock::Data() const {

@@ -42,9 +42,11 @@ public:
     CClipboardBlock(CClipboardBlock&& other) noexcept;
     CClipboardBlock& operator=(CClipboardBlock&& other) noexcept;
 
-    char* Data();
+    // The bytes to read: a block read from the clipboard shares them with the clipboard's data.
     const char* Data() const;
     size_t Size() const;
+    // The bytes to fill, the block's own: a block that shares its bytes copies them first.
+    char* WritableData();
 
 private:
     friend struct CClipboardAccess;

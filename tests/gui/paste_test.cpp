@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 
 using namespace VuxTest;
 using Lines_t = std::vector<std::string>;
@@ -174,6 +177,29 @@ TEST_F(PasteTest, ZeroByteEndsTheTextAndTheStatusBarCountsWhatFollows) {
         EXPECT_EQ(m_pDoc->m_nBytesAfterZero, 0u);
         EXPECT_EQ(listPane().find(note), std::string::npos) << listPane();
     }
+}
+
+// A large paste must not copy the clipboard's text before converting it: the bytes read are the
+// clipboard's own, and only filling a block makes it copy them (the clipboard's text stays).
+TEST_F(PasteTest, ClipboardBytesAreReadInPlaceAndCopiedOnlyToBeFilled) {
+    PutShiftJis("a=3D\r\nb");
+    const QByteArray offered =
+        QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kShiftJisMimeType));
+    CClipboardScope clipboard;
+    ASSERT_TRUE(clipboard.Open(m_pView));
+    CClipboardBlock block;
+    TextEncoding encoding = TextEncoding::Utf8;
+    ASSERT_EQ(GetClipboardBytes(block, encoding), ClipboardRead::Text);
+    EXPECT_EQ(encoding, TextEncoding::Cp932);
+    EXPECT_EQ(std::string(block.Data(), block.Size()), "a=3D\r\nb");
+    EXPECT_EQ(block.Data(), offered.constData()) << "the read copied the clipboard's bytes";
+
+    char* pFill = block.WritableData();
+    EXPECT_NE(pFill, offered.constData());
+    pFill[0] = 'x';
+    EXPECT_EQ(std::string(block.Data(), block.Size()), "x=3D\r\nb");
+    clipboard.Close();
+    EXPECT_EQ(ShiftJisOnClipboard(), "a=3D\r\nb");
 }
 
 TEST_F(PasteTest, QuestionBeforeReplacingAndItsCancel) {
