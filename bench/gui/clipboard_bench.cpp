@@ -2,6 +2,8 @@
 //   paste  — the Quoted-printable mail corpus pasted through the Shift_JIS target (Edit > Paste)
 //            vs `vuxconv --to=sjis` on the same file (run as a process, output to /dev/null); the
 //            original lines are checked against the pasted text;
+//   new memory — the same paste vs filling as much fresh heap as the paste's lines took, on as many
+//            threads as the paste uses: the floor that the lists' own memory sets;
 //   paste-unicode — the same text offered as Unicode text only, as other programs offer it, vs
 //            the same vuxconv run;
 //   copy   — the converted list copied (Edit > Copy) vs building the same clipboard data directly
@@ -27,8 +29,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,6 +62,41 @@ public:
 private:
     QElapsedTimer& m_clock;
 };
+
+// The memory a list's lines take: a node and a placed slot each.
+size_t ListBytes(const CExStringList& list) {
+    size_t nBytes = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        nBytes += sizeof(CStringNodeList::CNode) + CString::PlacedSize(list.GetNext(pos).Size());
+    return nBytes;
+}
+
+// Fills nBytes of fresh heap on nThreads threads in blocks of the size the paste's batches take,
+// as the paste fills its lines' memory; returns the nanoseconds it took, threads' start included.
+qint64 FillFreshMemory(size_t nBytes, unsigned nThreads) {
+    constexpr size_t kBlock = 256 * 1024;
+    std::vector<std::vector<void*>> blocks(nThreads);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < nThreads; ++i)
+        threads.emplace_back([&mine = blocks[i], nShare = nBytes / nThreads] {
+            for (size_t nDone = 0; nDone < nShare; nDone += kBlock) {
+                void* p = std::malloc(kBlock);
+                if (!p) std::abort();
+                std::memset(p, 1, kBlock);
+                mine.push_back(p);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    const qint64 ns = clock.nsecsElapsed();
+    for (const std::vector<void*>& mine : blocks)
+        for (void* p : mine)
+            std::free(p);
+    malloc_trim(0);
+    return ns;
+}
 
 double Seconds(qint64 ns) {
     return double(ns) / 1e9;
@@ -111,9 +154,13 @@ int main(int argc, char* argv[]) {
         ours.start();
         pFrame->SendCommand(ID_EDIT_PASTE);
         const qint64 nOurs = ours.nsecsElapsed();
-        std::printf("pasted %lld bytes: %d original lines, %d converted lines\n", (long long)text.size(),
-                    pDoc->m_list[0].GetCount(), pDoc->m_list[1].GetCount());
+        const size_t nListBytes = ListBytes(pDoc->m_list[0]) + ListBytes(pDoc->m_list[1]);
+        std::printf("pasted %lld bytes: %d original lines, %d converted lines, %.1f MB of lists\n",
+                    (long long)text.size(), pDoc->m_list[0].GetCount(), pDoc->m_list[1].GetCount(),
+                    double(nListBytes) / 1e6);
         Report("paste", Seconds(nOurs), Seconds(nPeer), 1.5);
+        const qint64 nFill = FillFreshMemory(nListBytes, std::max(1u, std::thread::hardware_concurrency()));
+        Report("new memory", Seconds(nOurs), Seconds(nFill), 1.5);
         // The original lines put back together are the pasted text (the copy below checks the
         // converted ones).
         QByteArray original;
