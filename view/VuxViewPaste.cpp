@@ -143,14 +143,16 @@ void CVuxView::OnEditPaste() {
     CClipboardScope clipboard;
     CClipboardBlock text; // up to its first zero byte, which the blocks' conversion looks for
     TextEncoding encoding = TextEncoding::Cp932;
-    if (!clipboard.Open(this) || GetClipboardBytes(text, encoding) == ClipboardRead::Unavailable) {
+    ClipboardRead read = ClipboardRead::Unavailable;
+    const char* pszFailure = nullptr; // a text too large for the memory left
+    if (clipboard.Open(this)) pszFailure = BuildAside([&] { read = GetClipboardBytes(text, encoding); });
+    if (pszFailure || read == ClipboardRead::Unavailable) {
         clipboard.Close();
-        MessageBox(kCannotOpenClipboard);
+        MessageBox(pszFailure ? pszFailure : kCannotOpenClipboard);
         return;
     }
 
-    const char* pszFailure =
-        FillLists(std::string_view(text.Data(), text.Size()), encoding, IDS_STEP_PASTE, TRUE);
+    pszFailure = FillLists(std::string_view(text.Data(), text.Size()), encoding, IDS_STEP_PASTE, TRUE);
     clipboard.Close();
     if (pszFailure) MessageBox(pszFailure);
 }
