@@ -12,22 +12,18 @@
 //            for a repaint every 10 ms.
 // Usage: clipboard_bench VUXCONV CORPUS_DIR   (CORPUS_DIR from the corpus generator: mail_qp_jis.txt and
 //        mail_qp_jis.expected.sjis). Runs on the offscreen platform unless QT_QPA_PLATFORM says else.
+#include "bench_program.h"
 #include "Clipboard.h"
 #include "MainFrm.h"
 #include "VuxApp.h"
 #include "VuxDoc.h"
 #include "VuxView.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <malloc.h>
 
@@ -40,28 +36,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        std::exit(2);
-    }
-    return file.readAll();
-}
-
-// Records the time of every paint of a widget.
-class CPaintClock : public QObject {
-public:
-    explicit CPaintClock(QElapsedTimer& clock) : m_clock(clock) {}
-    std::vector<qint64> m_times;
-    bool eventFilter(QObject*, QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::Paint) m_times.push_back(m_clock.nsecsElapsed());
-        return false;
-    }
-
-private:
-    QElapsedTimer& m_clock;
-};
+using namespace BenchGui;
 
 // The memory a list's lines take: a node and a placed slot each.
 size_t ListBytes(const CExStringList& list) {
@@ -116,23 +91,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString vuxconv = QString::fromLocal8Bit(argv[1]);
-    const QString corpus = QString::fromLocal8Bit(argv[2]);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir profile;
-    qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
+    const CMailCorpus corpus(QString::fromLocal8Bit(argv[2]));
+    const QString& input = corpus.mailPath;
+    const QByteArray& text = corpus.mail;
+    const QByteArray& expected = corpus.expected;
 
-    const QString input = corpus + "/mail_qp_jis.txt";
-    const QByteArray text = ReadAll(input);
-    const QByteArray expected = ReadAll(corpus + "/mail_qp_jis.expected.sjis");
-
-    int nArgc = 1;
-    QApplication app(nArgc, argv);
-    CWinApp* volatile pApp = &theApp;
-    if (!pApp->InitInstance()) return 1;
-    auto* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-    auto* pView = dynamic_cast<CVuxView*>(pFrame->GetActiveView());
-    CVuxDoc* pDoc = pView->GetDocument();
-    QCoreApplication::processEvents();
+    CBenchProgram program(argv[0], CBenchProgram::Size::Chosen);
+    CMainFrame* pFrame = program.Frame();
+    if (!pFrame) return 1;
+    CVuxView* pView = program.View();
+    CVuxDoc* pDoc = program.Doc();
 
     // Paste vs vuxconv.
     {
@@ -199,17 +167,11 @@ int main(int argc, char* argv[]) {
         QGuiApplication::clipboard()->clear();
 
         QElapsedTimer clock;
-        CPaintClock paints(clock);
-        QWidget* pViewport = pView->GetScrollArea()->viewport();
-        pViewport->installEventFilter(&paints);
-        QTimer repaint;
-        QObject::connect(&repaint, &QTimer::timeout, pViewport, [pViewport] { pViewport->update(); });
-        repaint.start(10);
+        CPaintClock paints(clock, pView);
         clock.start();
         pFrame->SendCommand(ID_EDIT_COPY);
         const qint64 nOurs = clock.nsecsElapsed();
-        repaint.stop();
-        pViewport->removeEventFilter(&paints);
+        paints.Stop();
 
         const QByteArray copied =
             QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kShiftJisMimeType));
@@ -217,19 +179,9 @@ int main(int argc, char* argv[]) {
                     copied == expected ? "equal to" : "DIFFERENT FROM");
         Report("copy", Seconds(nOurs), Seconds(nPeer), 1.5);
 
-        qint64 nLast = 0;
-        qint64 nGap = 0;
-        for (qint64 t : paints.m_times) {
-            nGap = std::max(nGap, t - nLast);
-            nLast = t;
-        }
-        nGap = std::max(nGap, nOurs - nLast);
+        const qint64 nGap = paints.LongestGap(0, nOurs);
         std::printf("paints %zu during the copy, longest time without one %.1f ms (limit 100) %s\n",
                     paints.m_times.size(), double(nGap) / 1e6, nGap <= 100'000'000 ? "ok" : "OVER");
     }
-
-    theApp.CloseAllDocuments(TRUE);
-    delete theApp.m_pMainWnd;
-    theApp.m_pMainWnd = nullptr;
     return 0;
 }

@@ -6,6 +6,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 // Usage: explorer_bench [CORPUS_DIR [RUNS]]. With CORPUS_DIR (from gen_corpus.py: mail_qp_jis.txt)
 // the list is that mail; without it, 64 MiB of made-up Quoted-printable JIS mail lines.
+#include "bench_program.h"
 #include "ChainConversion.h"
 #include "DecodeRanker.h"
 #include "LineConverter.h"
@@ -21,9 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QMainWindow>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -67,19 +65,11 @@ void Ratio(const char* pszWhat, double dOurs, double dPeer, double dLimit) {
 int main(int argc, char* argv[]) {
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int nRuns = argc > 2 ? std::max(3, std::atoi(argv[2])) : 15;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir profile;
-    qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
-
-    CVuxApp* pApp = &theApp;
-    QApplication application(argc, argv);
-    if (!pApp->InitInstance()) return 1;
-    auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd);
-    pFrame->GetMainWindow()->resize(1024, 768);
-    pFrame->MDIGetActive()->GetSubWindow()->showMaximized();
-    QApplication::processEvents();
-    auto* pDoc = static_cast<CVuxDoc*>(pFrame->GetActiveDocument());
-    auto* pView = static_cast<CVuxView*>(pFrame->GetActiveView());
+    BenchGui::CBenchProgram program(argv[0], BenchGui::CBenchProgram::Size::Desktop);
+    CMainFrame* pFrame = program.Frame();
+    if (!pFrame) return 1;
+    CVuxDoc* pDoc = program.Doc();
+    CVuxView* pView = program.View();
 
     std::string text;
     if (!corpus.isEmpty()) {
@@ -148,8 +138,5 @@ int main(int argc, char* argv[]) {
 
     Ratio("dialog shown / view paint", Median(dialog), Median(paint), 1.0);
     Ratio("apply chain / line conversion", Median(apply), Median(paste), 1.5);
-    pApp->CloseAllDocuments(TRUE);
-    delete pApp->m_pMainWnd;
-    pApp->m_pMainWnd = nullptr;
     return 0;
 }

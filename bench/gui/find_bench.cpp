@@ -10,6 +10,7 @@
 // text, so that both searches read nearly all of it.
 // Usage: find_bench CORPUS_DIR   (CORPUS_DIR from gen_corpus.py: mail_qp_jis.txt and
 //        mail_qp_jis.expected.sjis). Runs on the offscreen platform unless QT_QPA_PLATFORM says else.
+#include "bench_program.h"
 #include "Clipboard.h"
 #include "Cp932.h"
 #include "MainFrm.h"
@@ -20,17 +21,13 @@
 #include "VuxView.h"
 #include "byte_classes.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,28 +36,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        std::exit(2);
-    }
-    return file.readAll();
-}
-
-// Records the time of every paint of a widget.
-class CPaintClock : public QObject {
-public:
-    explicit CPaintClock(QElapsedTimer& clock) : m_clock(clock) {}
-    std::vector<qint64> m_times;
-    bool eventFilter(QObject*, QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::Paint) m_times.push_back(m_clock.nsecsElapsed());
-        return false;
-    }
-
-private:
-    QElapsedTimer& m_clock;
-};
+using namespace BenchGui;
 
 // Twelve bytes of whole characters near the end of the text that `fits` accepts and whose first
 // occurrence is past 95% of it; empty when there is none.
@@ -100,24 +76,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: find_bench CORPUS_DIR\n");
         return 2;
     }
-    const QString corpus = QString::fromLocal8Bit(argv[1]);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir work;
-    qputenv("XDG_CONFIG_HOME", work.path().toUtf8());
-
-    const QByteArray text = ReadAll(corpus + "/mail_qp_jis.txt");
-    const QString converted = corpus + "/mail_qp_jis.expected.sjis";
-    const QByteArray expected = ReadAll(converted);
+    const CMailCorpus corpus(QString::fromLocal8Bit(argv[1]));
+    const QByteArray& text = corpus.mail;
+    const QString& converted = corpus.expectedPath;
+    const QByteArray& expected = corpus.expected;
     const std::string_view all(expected.constData(), size_t(expected.size()));
 
-    int nArgc = 1;
-    QApplication app(nArgc, argv);
-    CWinApp* volatile pApp = &theApp;
-    if (!pApp->InitInstance()) return 1;
-    auto* pFrame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-    auto* pView = dynamic_cast<CVuxView*>(pFrame->GetActiveView());
-    CVuxDoc* pDoc = pView->GetDocument();
-    QCoreApplication::processEvents();
+    CBenchProgram program(argv[0], CBenchProgram::Size::Chosen);
+    CMainFrame* pFrame = program.Frame();
+    if (!pFrame) return 1;
+    CVuxView* pView = program.View();
+    CVuxDoc* pDoc = program.Doc();
+    const QString work = program.Folder();
 
     auto* pData = new QMimeData;
     pData->setData(QLatin1String(kShiftJisMimeType), text);
@@ -136,12 +106,7 @@ int main(int argc, char* argv[]) {
     }
     QElapsedTimer clock;
     clock.start();
-    CPaintClock paints(clock);
-    QWidget* pViewport = pView->GetScrollArea()->viewport();
-    pViewport->installEventFilter(&paints);
-    QTimer repaint;
-    QObject::connect(&repaint, &QTimer::timeout, pViewport, [pViewport] { pViewport->update(); });
-    repaint.start(10);
+    CPaintClock paints(clock, pView);
 
     const struct {
         const char* pszWhat;
@@ -155,7 +120,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         const size_t nFirst = all.find(word);
-        QFile patternFile(work.path() + "/pattern");
+        QFile patternFile(work + "/pattern");
         if (!patternFile.open(QIODevice::WriteOnly)) return 1;
         patternFile.write(word.data(), qint64(word.size()));
         patternFile.close();
@@ -171,20 +136,14 @@ int main(int argc, char* argv[]) {
             pFrame->SendCommand(ID_EDIT_FIND_NEXT);
             const qint64 nEnd = clock.nsecsElapsed();
             ours.push_back(double(nEnd - nStart) / 1e9);
-            qint64 nLast = nStart;
-            for (qint64 t : paints.m_times)
-                if (t <= nEnd) {
-                    nLongestGap = std::max(nLongestGap, t - nLast);
-                    nLast = t;
-                }
-            nLongestGap = std::max(nLongestGap, nEnd - nLast);
+            nLongestGap = std::max(nLongestGap, paints.LongestGap(nStart, nEnd));
 
             QProcess process;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("LC_ALL", "C");
             process.setProcessEnvironment(environment);
             const qint64 nGrepStart = clock.nsecsElapsed();
-            process.start("grep", {"-F", "-b", "-o", "-m1", "-f", work.path() + "/pattern", converted});
+            process.start("grep", {"-F", "-b", "-o", "-m1", "-f", work + "/pattern", converted});
             if (!process.waitForFinished(-1)) return 1;
             grep.push_back(double(clock.nsecsElapsed() - nGrepStart) / 1e9);
             const QByteArray answer = process.readAllStandardOutput();
@@ -212,10 +171,6 @@ int main(int argc, char* argv[]) {
             dMB / dOurs, dGrep, dMB / dGrep, dOurs / dGrep, dOurs / dGrep <= 2.0 ? "ok" : "OVER");
         std::printf("  longest time without a paint during a find: %.0f ms\n", double(nLongestGap) / 1e6);
     }
-    repaint.stop();
-
-    pApp->CloseAllDocuments(TRUE);
-    delete pApp->m_pMainWnd;
-    pApp->m_pMainWnd = nullptr;
+    paints.Stop();
     return bAllFound ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 // Usage: paint_bench [CORPUS_DIR [PAINTS]]. With CORPUS_DIR (from the corpus generator: mail_qp_jis.txt and
 // mail_qp_jis.expected.sjis) the document's lists are the first 1,000,000 lines of the mail and of
 // its decoded text; without it, made-up mail-like lines of 20 to 78 bytes.
+#include "bench_program.h"
 #include "MainFrm.h"
 #include "VuxApp.h"
 #include "VuxDoc.h"
@@ -21,9 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMainWindow>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include <malloc.h>
 
@@ -116,20 +114,12 @@ size_t HeapInUse() {
 int main(int argc, char* argv[]) {
     const QString corpus = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int nPaints = argc > 2 ? std::max(5, std::atoi(argv[2])) : 200;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir profile;
-    qputenv("XDG_CONFIG_HOME", profile.path().toUtf8());
+    BenchGui::CBenchProgram program(argv[0], BenchGui::CBenchProgram::Size::Desktop);
+    CMainFrame* pFrame = program.Frame();
+    if (!pFrame) return 1;
 
-    CVuxApp* pApp = &theApp;
-    QApplication application(argc, argv);
-    if (!pApp->InitInstance()) return 1;
-    auto* pFrame = static_cast<CMainFrame*>(pApp->m_pMainWnd);
-    pFrame->GetMainWindow()->resize(1024, 768);
-    pFrame->MDIGetActive()->GetSubWindow()->showMaximized();
-    QApplication::processEvents();
-
-    auto* pDoc = static_cast<CVuxDoc*>(pFrame->GetActiveDocument());
-    auto* pView = static_cast<CVuxView*>(pFrame->GetActiveView());
+    CVuxDoc* pDoc = program.Doc();
+    CVuxView* pView = program.View();
     CLineMaker maker;
 
     // Memory: each list of a 1,000,000-line document against its text bytes.
@@ -241,8 +231,5 @@ int main(int argc, char* argv[]) {
     std::printf("%-34s %10.1f us, the first one %.1f us (no limit)\n", "10 MiB line, scrolled to its middle",
                 dLongMiddle, dLongMiddleFirst);
 
-    pApp->CloseAllDocuments(TRUE);
-    delete pApp->m_pMainWnd;
-    pApp->m_pMainWnd = nullptr;
     return 0;
 }
