@@ -16,6 +16,7 @@ namespace {
 // charset costs something, and a text must look that much better to pay for it.
 constexpr double kTransferPrior = -3.0;      // qp, base64, url
 constexpr double kNonCanonicalEscape = -2.5; // an escape no encoder writes (=41 for "A")
+constexpr double kMalformedEscape = -6.0;    // an escape byte without its two hex digits
 constexpr double kRawUnsafe = -1.5;          // a "$" or "<" that a URL encoder would have escaped
 constexpr double kRepairPrior[] = {0, -3.0, -4.0, -4.0};
 constexpr double kUtf16NoBomPrior = -2.0;
@@ -209,9 +210,11 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
                 if (sample.find('\x1b') != std::string_view::npos || (!bQP && HasNonAscii(sample))) continue;
                 const EscapeCount escapes = CountEscapes(sample, bQP ? '=' : '%');
                 if (escapes.nEscapes == 0 && !(bQP && HasSoftBreak(sample))) continue;
-                // Encoders write no malformed escape; text holding one is not encoded this way.
-                if (escapes.nMalformed > 0) continue;
-                prior += kNonCanonicalEscape * static_cast<double>(escapes.nNonCanonical);
+                // Encoders write no malformed escape, but text can be damaged after encoding (a
+                // hand-typed "=" or "%", a cut line): each one makes the encoding less likely and
+                // stays in the decoded text as it is.
+                prior += kNonCanonicalEscape * static_cast<double>(escapes.nNonCanonical) +
+                         kMalformedEscape * static_cast<double>(escapes.nMalformed);
                 if (!bQP) prior += kRawUnsafe * static_cast<double>(CountRawUnsafe(sample));
             }
         }

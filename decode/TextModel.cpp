@@ -59,6 +59,8 @@ const CBmpTable& Bmp() {
         }
         for (const auto& seen : kSeenLogP)
             if (seen.cp < 0x10000) t->logp[seen.cp] = seen.logp;
+        // The texts end their lines with LF; a line ended with CR (or CR LF) is as likely.
+        t->logp['\r'] = t->logp['\n'];
         // A pair never seen: the weight its first kana leaves (none seen after it: all of it).
         for (size_t block = 0; block < kKanaBlockCount; ++block)
             for (size_t a = 0; a < kKanaBlockSize; ++a)
@@ -94,6 +96,11 @@ TextStats ScoreText(std::string_view utf8) {
     double logP = 0;
     for (size_t at = 0; at < utf8.size();) {
         const char32_t cp = NextCodePoint(utf8, at);
+        // CR LF is one line end, as a lone LF or CR is.
+        if (cp == '\n' && prevCp == '\r') {
+            prevCp = cp;
+            continue;
+        }
         unsigned cls;
         float lp;
         if (cp < 0x10000) {

@@ -50,6 +50,10 @@ const RankCase kMangled[] = {
      "Subject: =?ISO-2022-JP?B?GyRCJDMkcyRLJEEkTxsoQg==?=\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; "
      "charset=ISO-2022-JP\r\n\r\n\x1b$B855$$G$9$+!)\x1b(B\r\n",
      "mail+utf-8", "Subject: こんにちは\r\n\r\n元気ですか？\r\n"},
+    {"QP damaged after encoding: a hand-typed equals sign stays as it is", "=E3=81=93=E3=82=93 a=b c",
+     "qp+utf-8", "こん a=b c"},
+    {"URL encoding beside a percent sign that was never encoded", "%E3%81%93%E3%82%93 50% off", "url+utf-8",
+     "こん 50% off"},
     {"bytes lost on the way stay marked", "譌･譛ｬ隱槭�ｮ繝｡繝ｼ繝ｫ縺悟ｱ翫″縺ｾ縺励◆", "utf-8+utf-8>cp932~",
      "日本語\xEF\xBF\xBDメールが届きました"},
 };
@@ -82,6 +86,7 @@ const RankCase kClean[] = {
     {"dollars and brackets that look like JIS escapes", "$Book (B) costs US$B 5 (I think)", "utf-8", nullptr},
     {"an equals sign and a percent sign", "x=41 is 50% of 82", "utf-8", nullptr},
     {"a word in the Base64 alphabet", "Internationalization", "utf-8", nullptr},
+    {"a CR LF line of digits in the Base64 alphabet", "4567\r\n", "utf-8", nullptr},
     {"fields with colons that no mail has", "Note: moved to room 3\r\nTime: 10:30\r\n\r\nSee you.\r\n",
      "utf-8", nullptr},
     {"empty", "", "utf-8", nullptr},

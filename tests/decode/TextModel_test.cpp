@@ -1,5 +1,6 @@
 // The text model: within a run of kana the order of the characters counts, so words read better
-// than the same kana shuffled (a model of single characters scores both alike).
+// than the same kana shuffled (a model of single characters scores both alike); a line end is one
+// line end whether LF, CR or CR LF ends it.
 #include "TextModel.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,14 @@ TEST(TextModel, KanaInWordOrderReadBetterThanShuffled) {
         const TextStats shuffled = ScoreText(c.shuffled);
         EXPECT_EQ(word.nChars, shuffled.nChars);
         EXPECT_GT(word.logP, shuffled.logP + 2.0);
+    }
+}
+
+TEST(TextModel, LineEndsReadAlikeWhateverEndsThem) {
+    const TextStats lf = ScoreText("4567\n日本語\n");
+    for (const char* text : {"4567\r\n日本語\r\n", "4567\r日本語\r"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FLOAT_EQ(ScoreText(text).logP, lf.logP);
     }
 }
 
