@@ -16,8 +16,8 @@ namespace {
 // charset costs something, and a text must look that much better to pay for it.
 constexpr double kTransferPrior = -3.0;      // qp, base64, url
 constexpr double kNonCanonicalEscape = -2.5; // an escape no encoder writes (=41 for "A")
-constexpr double kMalformedEscape = -6.0;    // an escape byte without its two hex digits
-constexpr double kRawUnsafe = -1.5;          // a "$" or "<" that a URL encoder would have escaped
+constexpr double kMalformedEscape = -8.0; // an escape no encoder writes there: as a byte that did not decode
+constexpr double kRawUnsafe = -1.5;       // a "$" or "<" that a URL encoder would have escaped
 constexpr double kRepairPrior[] = {0, -3.0, -4.0, -4.0};
 constexpr double kUtf16NoBomPrior = -2.0;
 constexpr double kReversalPrior = -4.0;     // each mojibake layer
@@ -39,6 +39,9 @@ constexpr std::array<Reversal, 7> kReversals = {{
     {CharsetKind::Cp932, CharsetKind::EucJp},
 }};
 
+// Quoted-printable lines run up to 76 characters; some encoders break them sooner, none this soon.
+constexpr size_t kShortestSoftLine = 40;
+
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -47,23 +50,33 @@ int HexValue(char c) {
     return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// Escapes of the form E + two hex digits: how many, and how many spell what no encoder escapes.
+// Escapes of the form E + two hex digits: how many, and how many spell what no encoder writes.
 struct EscapeCount {
     size_t nEscapes = 0;
     size_t nNonCanonical = 0;
-    size_t nMalformed = 0; // the escape byte without two hex digits, not before a line end
+    size_t nMalformed = 0;  // the escape byte without two hex digits, or a soft break on a short line
+    size_t nSoftBreaks = 0; // "=" ending a line as long as encoders write them
 };
 
 EscapeCount CountEscapes(std::string_view text, char escape) {
     EscapeCount count;
+    size_t lineStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') lineStart = i + 1;
+        // Quoted-printable escapes every 8-bit byte; one left raw is not the encoder's.
+        if (escape == '=' && static_cast<unsigned char>(text[i]) >= 0x80) ++count.nNonCanonical;
         if (text[i] != escape) continue;
         if (i + 2 >= text.size() || !IsHex(text[i + 1]) || !IsHex(text[i + 2])) {
             const std::string_view rest = text.substr(i + 1, 3);
+            const bool bBreak = !rest.empty() && (rest[0] == '\r' || rest[0] == '\n');
             const bool bLineEnd =
-                rest.empty() || rest[0] == '\r' || rest[0] == '\n' ||
+                rest.empty() || bBreak ||
                 (escape == '%' && IsHex(rest[0]) && (rest.size() < 2 || rest[1] == '\r' || rest[1] == '\n'));
             if (!bLineEnd) ++count.nMalformed;
+            // Encoders break a line softly only where it would grow too long: a soft break after
+            // a few characters is what text ending a line in "=" looks like.
+            if (escape == '=' && bBreak)
+                ++(i - lineStart < kShortestSoftLine ? count.nMalformed : count.nSoftBreaks);
             continue;
         }
         ++count.nEscapes;
@@ -81,10 +94,6 @@ size_t CountRawUnsafe(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return std::string_view("$\"<>\\^`{|}").find(c) != std::string_view::npos;
     }));
-}
-
-bool HasSoftBreak(std::string_view text) {
-    return text.find("=\r\n") != std::string_view::npos || text.find("=\n") != std::string_view::npos;
 }
 
 // Base64 text: nothing but its alphabet, padding and line breaks, in whole groups.
@@ -209,7 +218,7 @@ CDecodeRanking RankDecodings(std::string_view bytes, const RankOptions& options)
                 const bool bQP = transfer == Transfer::QuotedPrintable;
                 if (sample.find('\x1b') != std::string_view::npos || (!bQP && HasNonAscii(sample))) continue;
                 const EscapeCount escapes = CountEscapes(sample, bQP ? '=' : '%');
-                if (escapes.nEscapes == 0 && !(bQP && HasSoftBreak(sample))) continue;
+                if (escapes.nEscapes == 0 && escapes.nSoftBreaks == 0) continue;
                 // Encoders write no malformed escape, but text can be damaged after encoding (a
                 // hand-typed "=" or "%", a cut line): each one makes the encoding less likely and
                 // stays in the decoded text as it is.
