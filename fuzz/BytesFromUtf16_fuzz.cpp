@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string crlf = raw;
     MakeCrLf(crlf);
     if (crlf.size() != raw.size() + CountBareLf(raw)) std::abort();
+    std::string copied(crlf.size(), '\0');
+    if (CopyWithCrLf(raw, copied.data()) != copied.data() + copied.size() || copied != crlf) std::abort();
     auto withoutCrBeforeLf = [](const std::string& s) {
         std::string out;
         for (size_t i = 0; i < s.size(); ++i)

@@ -317,20 +317,25 @@ inline bool PutExact(char*& w, uint32_t cp, const EncodeTables& t) noexcept {
 
 } // namespace
 
-bool Cp932FromUtf16Exact(std::u16string_view utf16, std::string& out) {
+char* Cp932FromUtf16Exact(std::u16string_view utf16, char* out) {
     const EncodeTables& t = GetEncodeTables();
-    out.resize(utf16.size() * 2);
-    char* const start = out.data();
-    char* w = start;
+    char* w = out;
     for (const char16_t u : utf16) {
         if (u < 0x80 && t.bAsciiExact) {
             *w++ = static_cast<char>(u);
             continue;
         }
         // A surrogate has no code: a pair stands for a character beyond code page 932.
-        if (!PutExact(w, u, t)) return false;
+        if (!PutExact(w, u, t)) return nullptr;
     }
-    out.resize(static_cast<size_t>(w - start));
+    return w;
+}
+
+bool Cp932FromUtf16Exact(std::u16string_view utf16, std::string& out) {
+    out.resize(utf16.size() * 2);
+    char* const end = Cp932FromUtf16Exact(utf16, out.data());
+    if (!end) return false;
+    out.resize(static_cast<size_t>(end - out.data()));
     return true;
 }
 

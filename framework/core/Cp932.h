@@ -36,6 +36,9 @@ std::string Cp932FromUtf16(std::u16string_view utf16);
 // unpaired surrogate or a malformed UTF-8 sequence does not either). When it fits, out is replaced
 // by its bytes and the result is true; else the result is false and out is left unspecified.
 bool Cp932FromUtf16Exact(std::u16string_view utf16, std::string& out);
+// The same into a caller's buffer of 2 * utf16.size() bytes (no character takes more than two per
+// unit); returns the end of the bytes, or null when the text does not fit.
+char* Cp932FromUtf16Exact(std::u16string_view utf16, char* out);
 bool Cp932FromUtf8Exact(std::string_view utf8, std::string& out);
 
 // Thrown at first use when the system's iconv has no CP932 converter.

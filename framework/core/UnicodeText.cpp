@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string.h> // memrchr
 
 namespace {
 
@@ -112,12 +113,31 @@ char* CopyWithCrLf(std::string_view text, char* out) noexcept {
     return out;
 }
 
+void SpreadCrLf(char* text, size_t nLength, size_t nBare) noexcept {
+    // r reads backwards from the end of the bytes, w writes backwards from the end of the room.
+    char* r = text + nLength;
+    char* w = r + nBare;
+    while (nBare != 0) {
+        // There is one: a bare LF is left.
+        char* const at = static_cast<char*>(memrchr(text, '\n', static_cast<size_t>(r - text)));
+        const size_t nAfter = static_cast<size_t>(r - at - 1);
+        w -= nAfter;
+        std::memmove(w, at + 1, nAfter);
+        *--w = '\n';
+        if (at == text || at[-1] != '\r') {
+            *--w = '\r';
+            --nBare;
+        }
+        r = at;
+    }
+}
+
 void MakeCrLf(std::string& text) {
     const size_t nBare = CountBareLf(text);
     if (nBare == 0) return;
-    std::string out(text.size() + nBare, '\0');
-    CopyWithCrLf(text, out.data());
-    text.swap(out);
+    const size_t nLength = text.size();
+    text.resize(nLength + nBare);
+    SpreadCrLf(text.data(), nLength, nBare);
 }
 
 void AppendUtf16(std::string_view bytes, TextEncoding encoding, bool bLfLineEnds, std::u16string& out) {

@@ -20,6 +20,9 @@ void MakeCrLf(std::string& text);
 // The same into a caller's buffer of text.size() + CountBareLf(text) bytes; returns its end.
 size_t CountBareLf(std::string_view text) noexcept;
 char* CopyWithCrLf(std::string_view text, char* out) noexcept;
+// The same in place: the first nLength bytes at text, in a buffer of nLength + nBare bytes where
+// nBare is their CountBareLf. Each byte moves once, from the back.
+void SpreadCrLf(char* text, size_t nLength, size_t nBare) noexcept;
 
 // The program's bytes as UTF-16: decoded by their encoding, a byte that does not decode becoming
 // U+FFFD and decoding going on with the next byte; with bLfLineEnds every CR LF becomes LF (a CR

@@ -70,10 +70,21 @@ QString ShiftJisFormat(const QStringList& formats) {
 // U+0000 becomes the zero byte that ends the text, the bytes after it kept so that the reader can
 // say how many it left out.
 QByteArray TextFromUnicode(const QString& text, TextEncoding& encoding) {
-    std::string bytes;
-    encoding = BytesFromUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())), bytes);
-    QByteArray out(qsizetype(bytes.size() + CountBareLf(bytes)), Qt::Uninitialized);
+    const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    // Code page 932 bytes are written where they stay: no unit takes more than two bytes, an LF with
+    // its added CR included. The pages the bytes do not reach are never touched.
+    QByteArray out(qsizetype(utf16.size() * 2), Qt::Uninitialized);
+    if (char* const end = Cp932FromUtf16Exact(utf16, out.data())) {
+        encoding = TextEncoding::Cp932;
+        const size_t nLength = size_t(end - out.data());
+        const size_t nBare = CountBareLf(std::string_view(out.constData(), nLength));
+        SpreadCrLf(out.data(), nLength, nBare);
+        out.truncate(qsizetype(nLength + nBare));
+        return out;
+    }
+    encoding = TextEncoding::Utf8;
+    const std::string bytes = Utf8FromUtf16(utf16);
+    out = QByteArray(qsizetype(bytes.size() + CountBareLf(bytes)), Qt::Uninitialized);
     CopyWithCrLf(bytes, out.data());
     return out;
 }
