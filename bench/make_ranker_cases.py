@@ -149,10 +149,12 @@ def drop_esc(marker, quoted):
 
 
 def mail_subject(s):
-    """A short subject taken from the text's first line. Not half-width katakana: the mail decoder
-    reads a few of them labelled Shift_JIS as the EUC-JP they could also be, which is the mail
-    decoder's choice, not the ranker's."""
-    subject = s.split("\r\n")[0][:8].strip()
+    """A short subject taken from the text's first line, its control characters (a tab) as spaces,
+    as the mail decoder shows a field on one line. Not half-width katakana: the mail decoder reads
+    a few of them labelled Shift_JIS as the EUC-JP they could also be, which is the mail decoder's
+    choice, not the ranker's."""
+    first = s.split("\r\n")[0][:8]
+    subject = "".join(" " if ord(c) < 0x20 or ord(c) == 0x7F else c for c in first).strip()
     if not subject or any(0xFF61 <= ord(c) <= 0xFF9F for c in subject):
         return "memo"
     return subject
