@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -292,7 +293,9 @@ BOOL HasTextBytes(const QMimeData* pData) {
 BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes) {
     if (nBytes < 0 || nBytes > g_nTextLimit + 2) return FALSE;
     try {
-        QByteArray fresh(qsizetype(nBytes), '\0');
+        QByteArray fresh(qsizetype(nBytes), Qt::Uninitialized);
+        const int64_t nTail = std::min<int64_t>(nBytes, 2);
+        std::memset(fresh.data() + (nBytes - nTail), 0, size_t(nTail));
         CClipboardAccess::Bytes(block) = std::move(fresh);
     } catch (const std::bad_alloc&) {
         return FALSE;

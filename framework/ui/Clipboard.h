@@ -70,7 +70,9 @@ BOOL GetTextBytes(const QMimeData* pData, CClipboardBlock& bytes, TextEncoding& 
 // Whether such data holds text GetTextBytes would take (without reading it).
 BOOL HasTextBytes(const QMimeData* pData);
 
-// A zero-filled block of nBytes for outgoing text. FALSE, with block untouched, when nBytes is
+// A block of nBytes for outgoing text, its last two bytes zero: the caller writes the text before
+// them (what it leaves unwritten is unspecified), so a large block is touched once, by the writing
+// that can let the windows paint between its parts. FALSE, with block untouched, when nBytes is
 // more than the clipboard takes (SetClipboardTextLimit) or the memory cannot be had.
 BOOL AllocClipboardBlock(CClipboardBlock& block, int64_t nBytes);
 // Replaces the open clipboard's content with the block's text up to its first zero byte, its bytes
