@@ -1,13 +1,18 @@
 // CDecodeCandidatesDlg: the ranked decodings of the original list, side by side. Each candidate
 // shows its chain in the status bar's words, its score and its first lines in the view's font and
 // colours; the current one is shown larger beside the list. Arrow keys move, Enter (or 適用)
-// chooses, Escape changes nothing. The dialog only chooses: the view applies the choice.
+// chooses, Escape changes nothing. The dialog only chooses: the view applies the choice. A view
+// builds its dialog once, ahead (BuildAhead), and fills it for each run, so that it opens at once.
 #pragma once
 
 #include "DecodeRanker.h"
 #include "Framework.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How the view draws text, handed to the dialog so that candidates look as they would in the view.
@@ -27,14 +32,22 @@ public:
         IDC_DECODE_PREVIEW = 1002,
     };
 
-    // nTotal: the bytes of the whole list, of which the ranking looked at ranking.nSample.
-    CDecodeCandidatesDlg(const CDecodeRanking& ranking, size_t nTotal, const CViewLook& look,
-                         CWnd* pParent = nullptr);
+    explicit CDecodeCandidatesDlg(CWnd* pParent = nullptr);
     ~CDecodeCandidatesDlg() override;
+
+    // What the next DoModal shows: the ranking of a list of nTotal bytes, of which it looked at
+    // ranking.nSample, drawn as the view draws. The rows of the ranking shown last are kept as they
+    // were made.
+    void SetCandidates(std::shared_ptr<const CDecodeRanking> pRanking, size_t nTotal, const CViewLook& look);
 
     static CDialogTemplateDef Template();
     // The note above the list: sample and undecided, in words.
     static std::string NoteOf(const CDecodeRanking& ranking, size_t nTotal);
+    // A candidate's title ("3  QP → JIS → UTF-8  0.012") cut into lines of at most nWidth pixels,
+    // measured by measure: between its parts (number, steps, score, mark) where they fit, and a
+    // part wider than a line between its characters. No line is empty; the lines joined are the title.
+    static std::vector<std::string> WrapTitle(std::string_view title, int nWidth,
+                                              const std::function<int(std::string_view)>& measure);
 
     int m_nChosen = 0; // the candidate chosen, once DoModal returned IDOK
 
@@ -53,11 +66,20 @@ private:
     void DrawLines(CDC* pDC, const std::vector<std::string>& lines, size_t nMax, const CRect& rc,
                    int y) const;
     int ViewLineHeight(CDC* pDC) const;
+    // Breaks the titles to the list's width and sizes the rows; the widths of the title parts are
+    // remembered across runs.
+    void LayOutRows();
 
-    const CDecodeRanking& m_ranking;
-    size_t m_nTotal;
+    std::shared_ptr<const CDecodeRanking> m_pRanking; // held: a ranking shown again is the same object
+    bool m_bRowsMade = false;                         // the list holds the rows of m_pRanking
+    LOGFONT m_rowsFont{};                             // the view's font the rows were sized for
+    size_t m_nTotal = 0;
     CViewLook m_look;
     CListBox m_list;
-    std::vector<std::string> m_titles;             // "1  QP → JIS  0.973"
-    std::vector<std::vector<std::string>> m_lines; // each candidate's first lines, line ends cut
+    std::vector<std::string> m_titles;                  // "1  QP → JIS  0.973"
+    std::vector<std::vector<std::string>> m_titleLines; // each title as drawn, broken to the row's width
+    std::vector<std::vector<std::string>> m_lines;      // each candidate's first lines, line ends cut
+    std::vector<UINT> m_rowHeights;
+    int m_nTitlePitch = 0; // pixels from one title line to the next
+    std::map<std::string, int, std::less<>> m_partWidths;
 };

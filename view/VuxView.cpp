@@ -111,8 +111,11 @@ void CVuxView::LoadDisplayFont() {
 }
 
 void CVuxView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* /*pHint*/) {
-    // Places in lists that have changed mean nothing any more.
-    if (lHint != kHintListsUnchanged) ClearSelection();
+    // Places in lists that have changed mean nothing any more, nor does a ranking made of them.
+    if (lHint != kHintListsUnchanged) {
+        ClearSelection();
+        ExplorerListsChanged();
+    }
     RecalcExtent();
     CScrollView::OnUpdate(nullptr, 0, nullptr);
 }

@@ -27,6 +27,8 @@
 
 struct CDecodeChain;
 struct CChainText;
+class CDecodeCandidatesDlg;
+class CListRanking;
 
 class CVuxView : public CScrollView, public CVuxDocView {
 protected:
@@ -252,6 +254,20 @@ private:
     // to the lines.
     static void AddDecodedLine(char* line, void (*pfnDecode)(char* line) noexcept, BOOL bJis,
                                CExStringBatch& lines);
+
+    // The decoding explorer (VuxViewCandidates.cpp). What "デコード候補…" shows is made ahead, while
+    // the program is idle after the lists changed: the original list's ranking (on a worker thread)
+    // and the dialog's window; the command then only fills the dialog and shows it.
+    static constexpr UINT_PTR kExplorerTimer = 2; // fires once when the program is idle
+    void ExplorerListsChanged() noexcept;
+    void PrepareExplorer() noexcept;
+    CDecodeCandidatesDlg& CandidatesDialog();
+    struct CExplorer {
+        CExplorer();
+        ~CExplorer();
+        std::unique_ptr<CListRanking> pRanking;
+        std::unique_ptr<CDecodeCandidatesDlg> pDialog;
+    } m_explorer;
 
     // Selection (VuxViewSelection.cpp).
     // The line at an index of the shown list, null outside it.

@@ -7,6 +7,7 @@
 #include "ChainSteps.h"
 #include "DecodeCandidatesDlg.h"
 #include "DecodeRanker.h"
+#include "ListRanking.h"
 #include "PumpMessage.h"
 #include "VuxCommands.h"
 
@@ -55,23 +56,48 @@ BOOL CVuxView::ApplyChainToConverted(const CDecodeChain& chain) {
     return TRUE;
 }
 
+CVuxView::CExplorer::CExplorer() : pRanking(std::make_unique<CListRanking>(kExplorerSample)) {}
+CVuxView::CExplorer::~CExplorer() = default;
+
+void CVuxView::ExplorerListsChanged() noexcept {
+    m_explorer.pRanking->Forget();
+    SetTimer(kExplorerTimer, 0);
+}
+
+void CVuxView::PrepareExplorer() noexcept {
+    CVuxDoc* pDoc = GetDocument();
+    // Nothing to rank yet; or a loop walks the lists, and its command updates the views when done.
+    if (!pDoc || pDoc->m_list[kOriginalList].IsEmpty() || pDoc->IsBeingWalked()) return;
+    try {
+        m_explorer.pRanking->Prepare(pDoc->m_list[kOriginalList]);
+        CandidatesDialog();
+    } catch (...) {
+        // Made when the command runs instead.
+    }
+}
+
+CDecodeCandidatesDlg& CVuxView::CandidatesDialog() {
+    if (!m_explorer.pDialog) {
+        auto pDialog = std::make_unique<CDecodeCandidatesDlg>(this);
+        pDialog->BuildAhead();
+        m_explorer.pDialog = std::move(pDialog);
+    }
+    return *m_explorer.pDialog;
+}
+
 void CVuxView::OnDecodeCandidates() {
     CVuxDoc* pDoc = GetDocument();
-    const CExStringList& original = pDoc->m_list[kOriginalList];
-    // Only the sample is gathered, and a short one: the dialog opens at once on a list of any size
-    // (ranking costs about a microsecond a byte; on the held-out cases the ranker named every
-    // snippet of 256 bytes and more right).
-    RankOptions options;
-    options.nSampleLimit = kExplorerSample;
-    std::string sample;
-    for (POSITION pos = original.GetHeadPosition(); pos && sample.size() <= options.nSampleLimit;)
-        sample.append(original.GetNext(pos).View());
-    const auto nTotal = static_cast<size_t>(std::max(original.GetTotalLength(), 0));
-    const CDecodeRanking ranking = RankDecodings(sample, options);
+    // Only the list's start is ranked, and a short one: the dialog opens at once on a list of any
+    // size (ranking costs about a microsecond a byte; on the held-out cases the ranker named every
+    // snippet of 256 bytes and more right). It was usually ranked ahead, while the program was idle.
+    const std::shared_ptr<const CListRanking::CResult> pRanked =
+        m_explorer.pRanking->Get(pDoc->m_list[kOriginalList]);
+    const CDecodeRanking& ranking = pRanked->ranking;
     if (ranking.candidates.empty()) return;
 
-    CViewLook look{&m_font, m_clrText, m_clrQuote, m_clrBack};
-    CDecodeCandidatesDlg dialog(ranking, nTotal, look, this);
+    CDecodeCandidatesDlg& dialog = CandidatesDialog();
+    dialog.SetCandidates(std::shared_ptr<const CDecodeRanking>(pRanked, &ranking), pRanked->nTotal,
+                         CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
     if (dialog.DoModal() != IDOK) return;
     if (!ApplyChainToConverted(ranking.candidates[static_cast<size_t>(dialog.m_nChosen)].chain)) return;
     m_nDisplay = 1;

@@ -242,6 +242,11 @@ void CVuxView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) {
 }
 
 void CVuxView::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kExplorerTimer) {
+        KillTimer(nIDEvent);
+        PrepareExplorer();
+        return;
+    }
     if (nIDEvent != kDragScrollTimer || m_dragUnit == DragUnit::None) {
         KillTimer(nIDEvent);
         return;

@@ -1,6 +1,9 @@
 // Decoding explorer benchmark, one run, ratios between cases measured side by side:
-//   dialog / paint — "デコード候補…" on a 64 MiB mail (the sample gathered and ranked, the dialog
-//                    built, shown and painted once) against one paint of the view showing it;
+//   dialog / paint — "デコード候補…" on a 64 MiB mail, from the command until the dialog is shown
+//                    and painted once, against one paint of the view showing the mail: as the user
+//                    meets it (the ranking and the dialog's window made while the program was idle
+//                    after the paste), and right after the list changed (the list's start ranked
+//                    and its size taken by the command itself);
 //   apply / paste  — the chosen chain applied to the whole list against the paste's own
 //                    line-by-line conversion of the same text.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -54,10 +57,14 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// dLimit 0: a figure without a target.
 void Ratio(const char* pszWhat, double dOurs, double dPeer, double dLimit) {
     const double dRatio = dOurs / dPeer;
-    std::printf("%-30s %12.1f us vs %12.1f us  ratio %6.2f (limit %.2f) %s\n", pszWhat, dOurs, dPeer, dRatio,
-                dLimit, dRatio <= dLimit ? "ok" : "OVER");
+    std::printf("%-38s %12.1f us vs %12.1f us  ratio %6.2f", pszWhat, dOurs, dPeer, dRatio);
+    if (dLimit > 0)
+        std::printf(" (limit %.2f) %s\n", dLimit, dRatio <= dLimit ? "ok" : "OVER");
+    else
+        std::printf("\n");
 }
 
 } // namespace
@@ -91,27 +98,46 @@ int main(int argc, char* argv[]) {
     std::printf("list: %zu bytes, %d lines\n", text.size(), static_cast<int>(pDoc->m_list[0].GetCount()));
 
     // The dialog: from the command until the dialog has been shown and painted once; then Escape.
-    // A paint of the view is taken in turn, so that the machine's load weighs on both alike.
+    // A paint of the view is taken in turn, so that the machine's load weighs on both alike; both
+    // draw into images made before the clock starts.
     QImage image(pView->GetScrollArea()->viewport()->size(), QImage::Format_RGB32);
     pView->GetScrollArea()->viewport()->render(&image); // measures the font
-    std::vector<double> dialog, paint;
+    QImage shot;
     QElapsedTimer clock;
-    for (int i = 0; i < nRuns; ++i) {
-        QTimer::singleShot(0, [&] {
-            auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!pModal) return;
-            QImage shot(pModal->size(), QImage::Format_RGB32);
-            pModal->render(&shot);
-            dialog.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
-            pModal->reject();
-        });
-        clock.start();
-        pFrame->SendCommand(ID_DATA_DECODE_CANDIDATES);
-        clock.start();
-        pView->GetScrollArea()->viewport()->render(&image);
-        paint.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
-    }
-    if (dialog.size() != paint.size()) {
+    const auto measure = [&](bool bJustChanged, std::vector<double>& dialog, std::vector<double>& paint) {
+        for (int i = 0; i < nRuns; ++i) {
+            if (bJustChanged) {
+                // The views hear of a change; the paint it asks for is done, the idle work is not.
+                pDoc->UpdateAllViews(nullptr);
+                QApplication::sendPostedEvents();
+            }
+            QTimer::singleShot(0, [&] {
+                auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!pModal) return;
+                pModal->render(&shot);
+                dialog.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+                pModal->reject();
+            });
+            clock.start();
+            pFrame->SendCommand(ID_DATA_DECODE_CANDIDATES);
+            clock.start();
+            pView->GetScrollArea()->viewport()->render(&image);
+            paint.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+        }
+    };
+    // The first run, uncounted, makes the dialog's image.
+    std::vector<double> dialog, paint, dialogCold, paintCold;
+    QApplication::processEvents(); // the idle work after the paste
+    QTimer::singleShot(0, [&] {
+        if (QWidget* pModal = QApplication::activeModalWidget()) {
+            shot = QImage(pModal->size(), QImage::Format_RGB32);
+            qobject_cast<QDialog*>(pModal)->reject();
+        }
+    });
+    pFrame->SendCommand(ID_DATA_DECODE_CANDIDATES);
+    measure(false, dialog, paint);
+    measure(true, dialogCold, paintCold);
+    if (dialog.size() != paint.size() || dialogCold.size() != paintCold.size()) {
         std::fprintf(stderr, "the dialog did not show every time\n");
         return 3;
     }
@@ -137,6 +163,7 @@ int main(int argc, char* argv[]) {
     }
 
     Ratio("dialog shown / view paint", Median(dialog), Median(paint), 1.0);
+    Ratio("  right after a change / view paint", Median(dialogCold), Median(paintCold), 0);
     Ratio("apply chain / line conversion", Median(apply), Median(paste), 1.5);
     return 0;
 }

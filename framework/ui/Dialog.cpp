@@ -221,6 +221,8 @@ IMPLEMENT_DYNAMIC(CButton, CWnd)
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 CDialog::~CDialog() {
+    // A window kept hidden between runs goes with the object: it draws through this object.
+    if (m_bKept) delete Detach();
     delete m_pDialogFont;
 }
 
@@ -265,32 +267,57 @@ void CDialog::Build() {
     const QFont font = AfxDialogTemplateFont(*pTemplate);
     delete m_pDialogFont;
     m_pDialogFont = new QFont(font);
+    auto pCFont = std::make_unique<CFont>();
+    const LOGFONT lf = QFontToLogFont(font);
+    if (pCFont->CreateFontIndirect(&lf)) m_pDialogCFont = std::move(pCFont);
     pDialog->setFont(font);
     DialogUnitsForFont(font, &m_dUnitX, &m_dUnitY);
     if (CWinApp* pApp = AfxGetWinApp()) pApp->ApplyDialogColors(pDialog);
 
-    QWidget* pFirstTabStop = AfxCreateDialogControls(*pTemplate, pDialog, m_dUnitX, m_dUnitY, this,
-                                                     [this](int nID) { OnButtonClicked(nID); });
+    m_pFirstTabStop = AfxCreateDialogControls(*pTemplate, pDialog, m_dUnitX, m_dUnitY, this,
+                                              [this](int nID) { OnButtonClicked(nID); });
     pDialog->setFixedSize(Scale(pTemplate->cx, m_dUnitX), Scale(pTemplate->cy, m_dUnitY));
-    if (pFirstTabStop) pFirstTabStop->setFocus();
+    if (m_pFirstTabStop) m_pFirstTabStop->setFocus();
+}
+
+BOOL CDialog::BuildAhead() {
+    if (m_bKept && GetDialog()) return TRUE;
+    if (!AfxFindDialogTemplate(m_nIDTemplate)) return FALSE;
+    Build();
+    QDialog* pDialog = GetDialog();
+    // Polished and laid out now, so that showing it later does no more than show it.
+    pDialog->ensurePolished();
+    for (QWidget* pChild : pDialog->findChildren<QWidget*>())
+        pChild->ensurePolished();
+    m_bKept = true;
+    return TRUE;
 }
 
 INT_PTR CDialog::DoModal() {
     if (!AfxFindDialogTemplate(m_nIDTemplate)) return -1;
-    Build();
+    const bool bKept = m_bKept && GetDialog();
+    if (bKept) {
+        if (m_pFirstTabStop) m_pFirstTabStop->setFocus();
+    } else {
+        m_bKept = false;
+        Build();
+    }
     QDialog* pDialog = GetDialog();
     m_nResult = IDCANCEL;
     CenterWindow(GetDesktopWindow());
     try {
         OnInitDialog();
     } catch (...) {
-        delete Detach();
+        if (bKept)
+            pDialog->hide();
+        else
+            delete Detach();
         throw;
     }
     pDialog->exec();
     int nResult = m_nResult;
     // Controls bound with DDX_Control see their widgets go with the dialog.
-    delete Detach();
+    if (!bKept) delete Detach();
     return nResult;
 }
 

@@ -10,9 +10,11 @@
 
 class QDialog;
 class QFont;
+class QWidget;
 
 class CDialog;
 class CDC;
+class CFont;
 
 // What an owner-drawn control asks its dialog to draw: item itemID (-1 for an OwnerDraw control,
 // which is one item) in rcItem of pDC; itemState holds ODS_SELECTED and ODS_FOCUS.
@@ -54,8 +56,13 @@ public:
     ~CDialog() override;
 
     // Builds the dialog, runs OnInitDialog and waits until EndDialog; returns its result (IDOK,
-    // IDCANCEL, …), or -1 when the template is missing.
+    // IDCANCEL, …), or -1 when the template is missing. A dialog built ahead (BuildAhead) is shown
+    // as it is, the focus back on its first tab stop, and only hidden when it ends.
     virtual INT_PTR DoModal();
+    // Builds the dialog's window now, hidden, and keeps it until this object goes: a dialog that is
+    // shown often then opens without making its controls each time. FALSE when the template is
+    // missing.
+    BOOL BuildAhead();
     // UpdateData(FALSE), then focus to the first tab stop (TRUE) or where the program put it (FALSE).
     virtual BOOL OnInitDialog();
     // UpdateData(TRUE) and, when it succeeded, EndDialog(IDOK). Runs for the OK button (id 1) and Enter.
@@ -71,6 +78,8 @@ public:
     // (horizontal: a quarter of the average character width; vertical: an eighth of the height,
     // both widened so that Japanese text fits).
     const QFont& GetDialogFont() const;
+    // The same font as a CFont, for measuring and drawing owner-drawn items (null until built).
+    CFont* GetDialogCFont() const { return m_pDialogCFont.get(); }
     static void DialogUnitsForFont(const QFont& font, double* pdPixelsX, double* pdPixelsY);
     // Converts a rectangle from dialog units to pixels.
     void MapDialogRect(LPRECT lpRect) const;
@@ -93,9 +102,12 @@ public:
 private:
     void Build();
     UINT m_nIDTemplate;
+    bool m_bKept = false;               // built ahead: DoModal hides the window instead of deleting it
+    QWidget* m_pFirstTabStop = nullptr; // of the window built, where the focus starts
     CWnd* m_pParentWnd;
     int m_nResult = IDCANCEL;
     QFont* m_pDialogFont = nullptr;
+    std::unique_ptr<CFont> m_pDialogCFont;
     double m_dUnitX = 0.0;
     double m_dUnitY = 0.0;
 };

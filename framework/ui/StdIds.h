@@ -206,6 +206,8 @@ constexpr int COLOR_HIGHLIGHTTEXT = 14;
 // System metrics (GetSystemMetrics).
 constexpr int SM_CXDOUBLECLK = 36; // how far apart two clicks of a double-click may be, pixels
 constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXVSCROLL = 2; // width of a vertical scroll bar, pixels
+constexpr int SM_CXEDGE = 45;   // width of a sunken control frame, pixels
 
 // LOGFONT values.
 constexpr LONG FW_DONTCARE = 0;

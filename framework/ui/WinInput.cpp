@@ -4,10 +4,12 @@
 #include "InputScope.h"
 #include "StdIds.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleHints>
 
 namespace {
@@ -107,6 +109,10 @@ int GetSystemMetrics(int nIndex) {
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    case SM_CXVSCROLL:
+        return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case SM_CXEDGE:
+        return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     default:
         return 0;
     }

@@ -4,6 +4,7 @@
 // applies the best decoding itself, or pastes as always when the ranking is undecided.
 #include "ApplyChain.h"
 #include "ChainSteps.h"
+#include "DecodeCandidatesDlg.h"
 #include "DecodeRanker.h"
 #include "Resource.h"
 #include "clipboard_support.h"
@@ -37,6 +38,7 @@ struct DialogSeen {
     QStringList items;
     int nCurrent = -1;
     QString note;
+    QWidget* pDialog = nullptr;
 };
 
 } // namespace
@@ -60,6 +62,7 @@ protected:
             for (int i = 0; i < pList->count(); ++i)
                 seen.items << pList->item(i)->text();
             seen.nCurrent = pList->currentRow();
+            seen.pDialog = pModal;
             for (QLabel* pLabel : pModal->findChildren<QLabel*>())
                 seen.note += pLabel->text();
             EXPECT_EQ(pModal->focusWidget(), pList); // the keys go to the list once the dialog is active
@@ -120,6 +123,65 @@ TEST_F(CandidatesTest, EscapeChangesNothing) {
     EXPECT_EQ(Converted(), Lines_t{"stale\r\n"});
     EXPECT_EQ(m_pView->m_nDisplay, 0);
     EXPECT_FALSE(m_pDoc->IsModified());
+}
+
+// The ranking made ahead, while the program is idle, is never shown for a list that changed since:
+// through a command that updates the views, or in place with no update at all. The dialog's window
+// is made once and reused, its rows made anew and the focus back on the list each time.
+TEST_F(CandidatesTest, RankingMadeAheadIsNeverStale) {
+    Start({kMojibake}, {}, 0);
+    ProcessEvents(50); // the idle time in which the ranking and the dialog are made
+    const DialogSeen first = Explore({Qt::Key_Tab, Qt::Key_Escape}); // the focus leaves the list
+    ASSERT_FALSE(first.items.isEmpty());
+    EXPECT_TRUE(first.items[0].startsWith("1  UTF-8  ")) << first.items[0].toStdString();
+
+    // Changed through the lists' update, with no idle time in between.
+    Start({Sjis("こんにちは、世界。\r\n")}, {}, 0);
+    DialogSeen seen = Explore({Qt::Key_Escape});
+    ASSERT_FALSE(seen.items.isEmpty());
+    EXPECT_TRUE(seen.items[0].startsWith("1  SJIS  ")) << seen.items[0].toStdString();
+
+    // Changed in place, nothing told, after idle time in which the clean text was ranked again.
+    ProcessEvents(50);
+    m_pDoc->m_list[0].SetAt(m_pDoc->m_list[0].GetHeadPosition(), kMojibake.c_str());
+    seen = Explore({Qt::Key_Return});
+    ASSERT_FALSE(seen.items.isEmpty());
+    EXPECT_TRUE(seen.items[0].startsWith("1  UTF-8  ")) << seen.items[0].toStdString();
+    EXPECT_EQ(Converted(), Lines_t{Sjis("こんにちは\r\n")});
+    EXPECT_EQ(seen.pDialog, first.pDialog); // the same window, built once
+}
+
+// Long chain names are broken to the row's width: between the steps where they fit, between the
+// characters of a step wider than a row (never inside a character), no line empty.
+TEST_F(CandidatesTest, TitlesAreBrokenToTheRowWidth) {
+    // Ten pixels a character, whatever its width in bytes.
+    const auto measure = [](std::string_view text) {
+        int n = 0;
+        for (const char c : text)
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 10 : 0;
+        return n;
+    };
+    const struct {
+        const char* pszWhy;
+        const char* pszTitle;
+        int nWidth;
+        Lines_t expected;
+    } cases[] = {
+        {"fits", "1  UTF-8  1.000", 400, {"1  UTF-8  1.000"}},
+        {"between the steps, each arrow left at the end of its line",
+         "3  QP → JIS → UTF-8  0.012",
+         100,
+         {"3  QP → ", "JIS → ", "UTF-8  ", "0.012"}},
+        {"a step wider than a row, between its characters",
+         "1  化け戻し(UTF-8をSJISで)  0.5",
+         80,
+         {"1  化け戻し(", "UTF-8をSJ", "ISで)  ", "0.5"}},
+        {"narrower than a character: one a line", "ab", 5, {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        EXPECT_EQ(CDecodeCandidatesDlg::WrapTitle(c.pszTitle, c.nWidth, measure), c.expected);
+    }
 }
 
 // The arrows pick another candidate: what Enter applies is that candidate's text, under its

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -191,6 +192,33 @@ TEST(FrameworkDialog, UserChoiceStoredOnOkAndEscapeCancels) {
     };
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.m_nData, 0);
+}
+
+// A dialog built ahead keeps its one window, hidden, across runs: each run exchanges the data anew
+// and starts with the focus on the first tab stop; the window goes with the object.
+TEST(FrameworkDialog, BuiltAheadKeepsItsWindowAcrossRuns) {
+    QPointer<QDialog> pWindow;
+    {
+        COptionsDlg dlg;
+        ASSERT_TRUE(dlg.BuildAhead());
+        pWindow = dlg.GetDialog();
+        ASSERT_FALSE(pWindow.isNull());
+        EXPECT_FALSE(pWindow->isVisible());
+        for (const int nData : {1, 0}) {
+            dlg.m_nData = nData;
+            dlg.m_onShown = [&](COptionsDlg& d) {
+                EXPECT_EQ(d.GetDialog(), pWindow.data());
+                EXPECT_EQ(Control<QRadioButton>(d, IDC_FIRST)->isChecked(), nData == 0);
+                EXPECT_EQ(d.GetDialog()->focusWidget(), Control<QPushButton>(d, IDOK)) << nData;
+                QTest::keyClick(d.GetDialog()->focusWidget(), Qt::Key_Tab); // the next run starts on OK again
+                QTest::keyClick(d.GetDialog(), Qt::Key_Escape);
+            };
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            EXPECT_EQ(dlg.GetDialog(), pWindow.data());
+            EXPECT_FALSE(pWindow->isVisible());
+        }
+    }
+    EXPECT_TRUE(pWindow.isNull());
 }
 
 TEST(FrameworkDialog, MissingTemplateGivesMinusOne) {
