@@ -6,7 +6,7 @@
 # lines as the view. An encoded word that ends a line is a soft line break to this paste, as ever:
 # that line joins the next, losing nothing ("メール全体をデコード" reads such a mail as a mail). The converted data is copied back from the View menu and compared exactly, in
 # both clipboard forms. A screenshot goes into the work folder.
-# Usage: bad_input_paste.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: bad_input_paste.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

@@ -1,7 +1,7 @@
 # Shared by the real-desktop checks (sourced, not run: only *.sh files here are checks). A check
 # sources it as the first thing after `set -euo pipefail`, with its two arguments:
 #   source "$(dirname "$0")/desktop_support.bash" "$@"
-# It reruns the check under xvfb-run when no X server of its own runs it yet, empties the work
+# It reruns the check under with_xvfb.bash when no X server of its own runs it yet, empties the work
 # folder, gives vux a fresh profile there, and defines the helpers below. start_vux starts the
 # program and waits for its document window.
 
@@ -10,7 +10,7 @@ work=${2:?usage: $(basename "$0") VUX_BINARY WORK_FOLDER}
 
 if [ -z "${VUX_UNDER_XVFB:-}" ]; then
   export VUX_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.bash" bash "$0" "$@"
 fi
 
 rm -rf "$work"

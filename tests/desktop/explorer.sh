@@ -5,7 +5,7 @@
 # undecided and Escape leaves them. Then the options dialog chooses the automatic paste, and a
 # Base64 snippet and JIS that lost its ESC bytes each paste readable. Screenshots of the dialog go
 # into the work folder.
-# Usage: explorer.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: explorer.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

@@ -4,7 +4,7 @@
 # back is the decoded file. Ctrl+S asks before it overwrites the opened file; No (then Escape in
 # Save As) leaves the file as it was. The recent-file list opens it again. Screenshots of the
 # dialog and the question go into the work folder.
-# Usage: file_open.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: file_open.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

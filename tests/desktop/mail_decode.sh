@@ -5,7 +5,7 @@
 # copies it back: other programs read exactly the mail's text. Then the options dialog, from the
 # keyboard, chooses the whole mail for the paste ("貼付け時のデコード"), and a plain paste gives the same text; the
 # popup menu's ﾃﾞｰﾀ part runs the command too. Screenshots go into the work folder.
-# Usage: mail_decode.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: mail_decode.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

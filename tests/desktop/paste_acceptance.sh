@@ -6,7 +6,7 @@
 # copies back byte for byte. A clipboard owner that does not answer makes the paste fail without
 # losing the document. The options dialog, opened and confirmed from the keyboard, writes its
 # nine keys. Screenshots of the document and of the dialog go into the work folder.
-# Usage: paste_acceptance.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: paste_acceptance.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

@@ -2,7 +2,7 @@
 # Start-up on a real X server: vux starts with a fresh profile, its window carries the program's
 # title with the first document's name, the File menu opens from the keyboard, a screenshot is
 # taken, and Exit from that menu ends the program with status 0.
-# Usage: startup.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: startup.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

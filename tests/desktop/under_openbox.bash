@@ -6,7 +6,7 @@
 set -euo pipefail
 if [ -z "${VUX_UNDER_XVFB:-}" ]; then
   export VUX_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/with_xvfb.bash" --screen 1280x1024x24 bash "$0" "$@"
 fi
 openbox >/dev/null 2>&1 &
 wm=$!

@@ -5,7 +5,7 @@
 # Shift_JIS target for it. Text that code page 932 holds still round-trips through both targets:
 # as Unicode text and, pasted through the Shift_JIS target, byte for byte. A screenshot of the
 # pasted text goes into the work folder.
-# Usage: unicode_roundtrip.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: unicode_roundtrip.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 source "$(dirname "$0")/desktop_support.bash" "$@"
 

@@ -56,6 +56,6 @@ done
 echo "no vux window appeared" >&2
 exit 1
 START
-env -u VUX_UNDER_XVFB PATH=/usr/bin:/bin xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/start.sh" "$work" ||
+env -u VUX_UNDER_XVFB PATH=/usr/bin:/bin bash "$(dirname "$0")/../desktop/with_xvfb.bash" bash "$work/start.sh" "$work" ||
   fail "the installed vux did not start"
 echo "PASS"
