@@ -10,67 +10,21 @@
 # The places the drag starts and ends at are learnt by clicking there and copying with Shift+End,
 # so nothing depends on the font's metrics. Screenshots of the selection and of the find bar go
 # into the work folder.
-# Usage: view_acceptance.sh VUX_BINARY WORK_FOLDER   (runs itself under xvfb-run when needed)
+# Usage: view_acceptance.sh VUX_BINARY WORK_FOLDER   (runs itself under Xvfb when needed)
 set -euo pipefail
 
-vux=${1:?usage: view_acceptance.sh VUX_BINARY WORK_FOLDER}
-work=${2:?usage: view_acceptance.sh VUX_BINARY WORK_FOLDER}
-
-if [ -z "${VUX_UNDER_XVFB:-}" ]; then
-  export VUX_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$work/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config"
-export QT_QPA_PLATFORM=xcb
-export LANG=C.UTF-8
+source "$(dirname "$0")/desktop_support.bash" "$@"
 
 # The view's background in a colour of its own, so that the screenshots show where it is.
 mkdir -p "$work/config/vux"
 printf '[Option]\r\nBkgCol=%d\r\n' $((200 << 16 | 255 << 8 | 255)) >"$work/config/vux/vux.ini"
 
-"$vux" >"$work/vux.log" 2>&1 &
-pid=$!
-xclip_pid=
-cleanup() {
-  [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
-  kill "$pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-wait_windows() { # COUNT: waits up to 15 s until vux shows that many windows
-  for _ in $(seq 1 150); do
-    [ "$(windows)" -eq "$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "vux ended"
-    sleep 0.1
-  done
-  fail "vux shows $(windows) windows, expected $1"
-}
-focus_main() {
-  xdotool windowfocus --sync "$wid"
-  sleep 0.2
-}
-keys() {
-  xdotool key --delay 80 "$@"
-  sleep 0.5
-}
 shot() { import -window root -depth 8 "$work/$1"; }
 
 # Offers a file on the clipboard and pastes it; answers the question when the document has lines.
 npastes=0
 paste_file() { # FILE
-  xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
-  xclip_pid=$!
-  sleep 0.3
+  offer "$1"
   focus_main
   keys ctrl+v
   if [ "$npastes" -gt 0 ]; then
@@ -80,13 +34,7 @@ paste_file() { # FILE
     focus_main
   fi
   npastes=$((npastes + 1))
-  for _ in $(seq 1 50); do
-    kill -0 "$xclip_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$xclip_pid" 2>/dev/null || true
-  wait "$xclip_pid" 2>/dev/null || true
-  xclip_pid=
+  offer_taken
   sleep 0.5
 }
 numbered() { seq -f 'line %04g of the list' "$1" "$2"; } # FROM TO
@@ -151,22 +99,7 @@ else:
 PYTHON
 diffbox() { python3 "$work/screens.py" diffbox "$work/$1" "$work/$2"; }
 
-wid=
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || {
-    cat "$work/vux.log" >&2
-    fail "vux did not start"
-  }
-  wid=$(xdotool search --onlyvisible --pid "$pid" --name 'VUX' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no vux window appeared"
-for _ in $(seq 1 100); do
-  case "$(xdotool getwindowname "$wid")" in *Vux1) break ;; esac
-  sleep 0.1
-done
-sleep 1
+start_vux
 
 # 1. Down moves exactly one line.
 numbered 1 2000 >"$work/lines-1-2000.txt"
@@ -224,7 +157,7 @@ probe() { # X Y
   xdotool mousemove "$1" "$2" click 1
   sleep 0.3
   keys shift+End ctrl+c
-  xclip -o -selection clipboard
+  clip
 }
 px1=$((left + 45))
 px2=$((left + 95))
@@ -251,7 +184,7 @@ xclip -o -selection primary >"$work/primary.txt"
 cmp -s "$work/primary.txt" "$work/expected-selection.txt" ||
   fail "the primary selection is '$(cat "$work/primary.txt")', not '$(cat "$work/expected-selection.txt")'"
 keys ctrl+c
-xclip -o -selection clipboard >"$work/copied.txt"
+clip >"$work/copied.txt"
 cmp -s "$work/copied.txt" "$work/expected-selection.txt" ||
   fail "Ctrl+C copied '$(cat "$work/copied.txt")', not '$(cat "$work/expected-selection.txt")'"
 echo "case 3: the drag selected exactly across three lines, for the primary selection and Ctrl+C"
@@ -263,7 +196,7 @@ sleep 0.3
 keys Return
 shot find-bar.png
 keys Escape ctrl+c
-found=$(xclip -o -selection clipboard)
+found=$(clip)
 [ "$found" = "needle" ] || fail "Ctrl+F, needle, Enter: copied '$found'"
 echo "case 4: Ctrl+F, a word, Enter selected it"
 echo "screenshots: $work/selection.png $work/find-bar.png"
