@@ -3,15 +3,13 @@
 // while there is a selection; the selection cleared when the list changes; the highlight drawn.
 #include "Clipboard.h"
 #include "clipboard_support.h"
+#include "ViewFixture.h"
 #include "VuxTestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -32,30 +30,21 @@ const std::string kLine3 = "last";
 
 } // namespace
 
-class SelectionTest : public DocumentFixture {
+class SelectionTest : public ViewFixture {
 protected:
     void SetUp() override {
-        DocumentFixture::SetUp();
+        ViewFixture::SetUp();
         if (HasFatalFailure()) return;
-        QMainWindow* pMain = MainFrame()->GetMainWindow();
-        pMain->resize(800, 600);
-        MainFrame()->MDIGetActive()->GetSubWindow()->showMaximized();
-        pMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pMain));
         SetLines(m_pDoc, 0, {kLine0, kLine1, kLine2, kLine3});
         SetLines(m_pDoc, 1, {"converted\r\n"});
-        Render(m_pView);
         ProcessEvents(20);
-        m_pViewport = m_pView->GetScrollArea()->viewport();
-        m_pView->GetScrollArea()->setFocus();
         ClearClipboard();
     }
     void TearDown() override {
-        DocumentFixture::TearDown();
+        ViewFixture::TearDown();
         ClearClipboard();
     }
 
-    int Pitch() const { return m_pView->m_tm.tmHeight + 2; }
     // The point in the client area on line nLine at the end of the text prefix (UTF-8), moved on
     // by a fraction of the character after it.
     QPoint At(int nLine, const char* pszPrefix, const char* pszNext = "", double dFraction = 0) const {
@@ -84,14 +73,13 @@ protected:
         Mouse(QEvent::MouseButtonRelease, at, nTime + 30);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ShiftModifier) {
-        QTest::keyClick(m_pView->GetScrollArea(), key, modifiers);
+        QTest::keyClick(m_pArea, key, modifiers);
     }
     std::string Copied() {
         EXPECT_TRUE(Send(ID_EDIT_COPY));
         return ShiftJisOnClipboard();
     }
 
-    QWidget* m_pViewport = nullptr;
     ulong m_nTime = 1000000;
 };
 

@@ -2,14 +2,12 @@
 // down or one average character across, Page Up/Down and a click in the trough move the client
 // height less one line, the wheel the desktop's number of lines, Home/End go to the left and right
 // edge and Ctrl+Home/Ctrl+End to the first and last line, whatever the document's size.
+#include "ViewFixture.h"
 #include "VuxTestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -53,31 +51,20 @@ void ClickScrollBar(QScrollBar* pBar, QStyle::SubControl part) {
 
 } // namespace
 
-class ViewScrollTest : public DocumentFixture {
+class ViewScrollTest : public ViewFixture {
 protected:
     void SetUp() override {
-        DocumentFixture::SetUp();
+        ViewFixture::SetUp();
         if (HasFatalFailure()) return;
-        QMainWindow* pMain = MainFrame()->GetMainWindow();
-        pMain->resize(800, 600);
-        MainFrame()->MDIGetActive()->GetSubWindow()->showMaximized();
-        pMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pMain));
         FillNumbered(m_pDoc, 2000);
-        Render(m_pView); // measures the font
         ProcessEvents(20);
-        m_pArea = m_pView->GetScrollArea();
-        m_pArea->setFocus();
     }
 
-    int Pitch() const { return m_pView->m_tm.tmHeight + 2; }
     int CharWidth() const { return m_pView->m_tm.tmAveCharWidth; }
     // The client height less one line, in whole lines.
     int Page() const { return (m_pArea->viewport()->height() / Pitch() - 1) * Pitch(); }
     int Bottom() const { return m_pView->m_nTotalHeight - m_pArea->viewport()->height(); }
     int RightEdge() const { return m_pView->m_nTotalWidth - m_pArea->viewport()->width(); }
-
-    QAbstractScrollArea* m_pArea = nullptr;
 };
 
 TEST_F(ViewScrollTest, KeysMoveByLinesPagesAndToTheEnds) {
