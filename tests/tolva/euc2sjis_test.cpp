@@ -1,3 +1,4 @@
+#include "ConversionTable.h"
 #include "KanjiReference.h"
 #include "tolva.h"
 
@@ -8,24 +9,13 @@
 
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    while (n-- > 0)
-        out += s;
-    return out;
-}
-
 std::string Euc(std::string text) {
     EXPECT_EQ(euc2sjis(text.data()), text.data());
     return text.c_str();
 }
 
 TEST(euc2sjis, UnitsAndWhereConversionEnds) {
-    const struct {
-        const char* name;
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const ConversionCase cases[] = {
         {"hiragana", "\xA4\xA2", "\x82\xA0"},
         {"kanji", "\xB0\xA1", "\x88\x9F"},
         {"ASCII unchanged", "abc\r\n", "abc\r\n"},
@@ -57,8 +47,7 @@ TEST(euc2sjis, UnitsAndWhereConversionEnds) {
          std::string(20, '\xA4') + "\x8E\xB1" + std::string(20, '\xA4') + "z",
          Repeat("\x82\xA2", 10) + "\xB1" + Repeat("\x82\xA2", 10) + "z"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Euc(c.in), c.out) << c.name;
+    ExpectConversions(cases, Euc);
 }
 
 TEST(euc2sjis, MatchesPlainConverterOnRandomText) {

@@ -1,3 +1,4 @@
+#include "ConversionTable.h"
 #include "JisToSjis.h"
 #include "KanjiReference.h"
 #include "tolva.h"
@@ -40,24 +41,13 @@ TEST(JisToSjis, MapsTheGridOneToOne) {
     }
 }
 
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    while (n-- > 0)
-        out += s;
-    return out;
-}
-
 std::string Jis(std::string text) {
     EXPECT_EQ(jis2sjis(text.data()), text.data());
     return text.c_str();
 }
 
 TEST(jis2sjis, RunsEscapesAndWhereConversionEnds) {
-    const struct {
-        const char* name;
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const ConversionCase cases[] = {
         {"one kanji", "\x1b$B\x24\x22\x1b(B", "\x82\xA0"},
         {"ESC $ @ and ESC ( J", "\x1b$@\x30\x21\x1b(Jx",
          "\x88\x9F"
@@ -80,8 +70,7 @@ TEST(jis2sjis, RunsEscapesAndWhereConversionEnds) {
         {"long run ends on a bad byte inside a block",
          "\x1b$B" + std::string(10, '\x30') + "\x7f" + std::string(20, '\x30'), Repeat("\x88\xAE", 5)},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Jis(c.in), c.out) << c.name;
+    ExpectConversions(cases, Jis);
 }
 
 TEST(jis2sjis, MatchesPlainConverterOnRandomText) {

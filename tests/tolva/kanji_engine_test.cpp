@@ -1,5 +1,6 @@
 // The conversion engine in the mode that keeps what it cannot convert (the exports' mode is tested
 // through jis2sjis and euc2sjis).
+#include "ConversionTable.h"
 #include "KanjiReference.h"
 #include "kanji_engine.h"
 
@@ -28,11 +29,7 @@ std::string Euc(const std::string& in) {
 }
 
 TEST(jis_to_sjis, KeepsWhatItCannotConvert) {
-    const struct {
-        const char* name;
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const ConversionCase cases[] = {
         {"one kanji", "\x1b$B\x24\x22\x1b(B", "\x82\xA0"},
         {"run open at the line end keeps it", "\x1b$B\x24\x22\r\n", "\x82\xA0\r\n"},
         {"odd byte left over stays", "\x1b$B\x24\x22\x24", "\x82\xA0\x24"},
@@ -48,18 +45,12 @@ TEST(jis_to_sjis, KeepsWhatItCannotConvert) {
         {"cut kanji-in passes", "ab\x1b$", "ab\x1b$"},
         {"kanji-in at the very end", "ab\x1b$B", "ab"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Jis(c.in), c.out) << c.name;
-        EXPECT_EQ(reference::JisKeeping(c.in), c.out) << c.name << " (reference)";
-    }
+    ExpectConversions(cases, Jis);
+    ExpectConversions(cases, reference::JisKeeping, " (reference)");
 }
 
 TEST(euc_to_sjis, KeepsWhatItCannotConvert) {
-    const struct {
-        const char* name;
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const ConversionCase cases[] = {
         {"kanji", "\xA4\xA2\xB0\xA1", "\x82\xA0\x88\x9F"},
         {"half-width katakana", "\x8E\xB1", "\xB1"},
         {"lead and ASCII: the lead stays, the ASCII too",
@@ -76,10 +67,8 @@ TEST(euc_to_sjis, KeepsWhatItCannotConvert) {
         {"0x8F cut by the end", "\x8F\xB0", "\x8F\xB0"},
         {"a zero byte is a plain byte", "\xA4\0\xA4\xA2"s, "\xA4\0\x82\xA0"s},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Euc(c.in), c.out) << c.name;
-        EXPECT_EQ(reference::EucKeeping(c.in), c.out) << c.name << " (reference)";
-    }
+    ExpectConversions(cases, Euc);
+    ExpectConversions(cases, reference::EucKeeping, " (reference)");
 }
 
 // Random text of escapes, pairs and bytes that end runs, long valid stretches among them so that
