@@ -283,7 +283,8 @@ private:
     // nearest to x pixels from the start; measured with the display font.
     long long OffsetToX(CDC* pDC, const CString& line, int nOffset);
     int XToOffset(CDC* pDC, const CString& line, long long x);
-    // A device context with the display font for measuring outside a paint.
+    // A device context with the display font and the shown list's encoding, for measuring outside
+    // a paint.
     void PrepareMeasuringDC(CDC& dc);
     // The word or the line around a place, as [start, end).
     void WordAround(CTextPos pos, CTextPos* pStart, CTextPos* pEnd);

@@ -104,9 +104,11 @@ std::string CVuxView::GetText(CTextPos start, CTextPos end) {
 }
 
 void CVuxView::PrepareMeasuringDC(CDC& dc) {
-    // A memory device context measures the font as a paint would.
+    // A memory device context measures the font as a paint would, and reads the lines' bytes as
+    // the paint does: a UTF-8 line read as code page 932 has other characters of other widths.
     dc.CreateCompatibleDC(nullptr);
     if (m_font.IsCreated()) dc.SelectObject(&m_font);
+    dc.SetTextEncoding(GetShownEncoding());
 }
 
 CVuxView::CTextPos CVuxView::HitTest(CPoint point) {

@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <cstring>
 #include <string>
 
 using namespace VuxTest;
@@ -157,6 +159,57 @@ TEST_F(FindTest, CaseAndDoubleByteCharacters) {
     FindByKeys(QString::fromUtf8("ｃａｔ"));
     EXPECT_EQ(Start(), (CVuxView::CTextPos{2, 9})) << "full-width letters fold too";
     EXPECT_EQ(End(), (CVuxView::CTextPos{2, 15}));
+}
+
+// A converted list in UTF-8, with half-width katakana and four-byte characters: a word is found
+// on its line at its place, scrolled into view however far to the right it stands, and copied as
+// it stands there.
+TEST_F(FindTest, Utf8List) {
+    // A line far wider than the window, with the word in its middle.
+    std::string kanji;
+    while (kanji.size() < 900)
+        kanji += "漢字";
+    m_pDoc->m_encoding[1] = TextEncoding::Utf8;
+    SetLines(m_pDoc, 1,
+             {"ｶﾀｶﾅの検索 😀\r\n", "𠮷野家で検索した\r\n", kanji + "目標の語" + kanji + "\r\n", "ＡＢＣ"});
+    ASSERT_TRUE(Send(ID_VIEW_CONVERTED));
+    ProcessEvents(20);
+    const struct {
+        const char* typed;
+        int nLine;
+        std::string before; // the line's text before the match
+        const char* match;  // the match as it stands in the line
+    } rows[] = {
+        {"検索", 0, "ｶﾀｶﾅの", "検索"}, {"ﾀｶ", 0, "ｶ", "ﾀｶ"},    {"😀", 0, "ｶﾀｶﾅの検索 ", "😀"},
+        {"野家", 1, "𠮷", "野家"},     {"𠮷野", 1, "", "𠮷野"}, {"目標", 2, kanji, "目標"},
+        {"ａｂｃ", 3, "", "ＡＢＣ"},
+    };
+    const QFontMetrics fm(m_pView->m_font.GetQFont());
+    const int nWidth = m_pView->GetScrollArea()->viewport()->width();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        m_pView->SetSelection({0, 0}, {0, 0});
+        FindByKeys(QString::fromUtf8(row.typed));
+        const int nOffset = static_cast<int>(row.before.size());
+        EXPECT_EQ(Start(), (CVuxView::CTextPos{row.nLine, nOffset}));
+        EXPECT_EQ(End(), (CVuxView::CTextPos{row.nLine, nOffset + static_cast<int>(std::strlen(row.match))}));
+        const int x =
+            5 + fm.horizontalAdvance(QString::fromStdString(row.before)) - m_pView->GetScrollPosition().x;
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + fm.horizontalAdvance(QString::fromUtf8(row.match)), nWidth);
+        ASSERT_TRUE(Send(ID_EDIT_COPY));
+        EXPECT_EQ(UnicodeOnClipboard().toStdString(), row.match);
+    }
+    // F3 goes on to the next line's match; the selection is offered as the next text to find.
+    m_pView->SetSelection({0, 0}, {0, 0});
+    FindByKeys(QString::fromUtf8("検索"));
+    QTest::keyClick(m_pMain, Qt::Key_F3);
+    EXPECT_EQ(Start(), (CVuxView::CTextPos{1, static_cast<int>(std::strlen("𠮷野家で"))}));
+    m_pView->SetSelection({1, 0}, {1, static_cast<int>(std::strlen("𠮷野家"))});
+    QTest::keyClick(m_pMain, Qt::Key_F, Qt::ControlModifier);
+    auto* pEdit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->text(), QString::fromUtf8("𠮷野家"));
 }
 
 TEST_F(FindTest, EscapeClosesTheBarAndASelectionIsOffered) {

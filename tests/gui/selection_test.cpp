@@ -166,6 +166,65 @@ TEST_F(SelectionTest, SelectionsGiveExactlyTheirBytes) {
     EXPECT_EQ(UnicodeOnClipboard(), QString::fromUtf8("def\n> quoted あ"));
 }
 
+// A converted list in UTF-8, with half-width katakana (three bytes a character, drawn narrow), an
+// emoji and a kanji beyond the basic plane (four bytes): every way of selecting stops on whole
+// characters, and Copy gives exactly the text shown selected.
+TEST_F(SelectionTest, Utf8ListSelectsWholeCharacters) {
+    m_pDoc->m_encoding[1] = TextEncoding::Utf8;
+    SetLines(m_pDoc, 1, {"漢字とｶﾀｶﾅ and\r\n", "引用 😀 絵文字\r\n", "𠮷野家の牛丼\r\n", "last"});
+    ASSERT_TRUE(Send(ID_VIEW_CONVERTED));
+    ProcessEvents(20);
+    const struct {
+        const char* why;
+        std::function<void()> select;
+        const char* expected; // as other programs read it: UTF-8, LF line ends
+    } rows[] = {
+        {"a drag inside half-width katakana goes to the nearer boundaries",
+         [&] { Drag(At(0, "漢字とｶ", "ﾀ", 0.3), At(0, "漢字とｶﾀｶ", "ﾅ", 0.7)); }, "ﾀｶﾅ"},
+        {"a drag from inside an emoji to a line below",
+         [&] { Drag(At(1, "引用 ", "😀", 0.6), At(2, "𠮷", "野", 0.4)); }, " 絵文字\n𠮷"},
+        {"a drag back over a four-byte kanji", [&] { Drag(At(2, "𠮷野", "家", 0.6), At(2, "", "𠮷", 0.4)); },
+         "𠮷野家"},
+        {"a double-click on half-width katakana", [&] { DoubleClick(At(0, "漢字とｶﾀ", "ｶ", 0.5), m_nTime); },
+         "ｶﾀｶﾅ"},
+        {"a double-click takes a four-byte kanji into its word",
+         [&] { DoubleClick(At(2, "𠮷", "野", 0.5), m_nTime); }, "𠮷野家"},
+        {"Shift+Right over an emoji",
+         [&] {
+             QTest::mouseClick(m_pViewport, Qt::LeftButton, {}, At(1, "引用 "));
+             Key(Qt::Key_Right);
+         },
+         "😀"},
+        {"Shift+End, then Shift+Left over a kanji",
+         [&] {
+             QTest::mouseClick(m_pViewport, Qt::LeftButton, {}, At(2, "𠮷"));
+             Key(Qt::Key_End);
+             Key(Qt::Key_Left);
+         },
+         "野家の牛"},
+        {"Shift+Down keeps the caret's place across lines of other characters",
+         [&] {
+             QTest::mouseClick(m_pViewport, Qt::LeftButton, {}, At(0, "漢字"));
+             Key(Qt::Key_Down);
+         },
+         "とｶﾀｶﾅ and\n引用"},
+        {"Shift+Up from after the emoji",
+         [&] {
+             QTest::mouseClick(m_pViewport, Qt::LeftButton, {}, At(2, "𠮷野家の"));
+             Key(Qt::Key_Up);
+         },
+         "絵文字\n𠮷野家の"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        m_pView->ClearSelection();
+        m_nTime += 100000;
+        row.select();
+        ASSERT_TRUE(Send(ID_EDIT_COPY));
+        EXPECT_EQ(UnicodeOnClipboard().toStdString(), row.expected);
+    }
+}
+
 TEST_F(SelectionTest, CutIsGreyedWhileThereIsASelection) {
     EXPECT_TRUE(IsEnabled(ID_EDIT_CUT));
     Drag(At(0, "a"), At(0, "abc"));
