@@ -25,10 +25,6 @@ CListRanking::CKey CListRanking::KeyOf(const CExStringList& list) const {
     return key;
 }
 
-bool CListRanking::IsPrepared(const CExStringList& list) const {
-    return m_bHeld && KeyOf(list) == m_key;
-}
-
 void CListRanking::Forget() noexcept {
     m_pending = {}; // waits for a ranking under way (a few milliseconds at most)
     m_pResult.reset();
@@ -37,9 +33,10 @@ void CListRanking::Forget() noexcept {
 }
 
 void CListRanking::Prepare(const CExStringList& list) {
-    if (list.IsEmpty() || IsPrepared(list)) return;
-    Forget();
+    if (list.IsEmpty()) return;
     CKey key = KeyOf(list);
+    if (m_bHeld && key == m_key) return; // held or under way already
+    Forget();
     const size_t nTotal = static_cast<size_t>(std::max(list.GetTotalLength(), 0));
     try {
         // The worker ranks a copy of the sample of its own.

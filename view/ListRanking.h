@@ -36,8 +36,6 @@ public:
     std::shared_ptr<const CResult> Get(const CExStringList& list);
     // Drops what is held (the list changed).
     void Forget() noexcept;
-    // A ranking of the list as it is now is held or under way.
-    bool IsPrepared(const CExStringList& list) const;
 
 private:
     // What a ranking was made of: the sample's bytes, and the list's line count and end lines.
