@@ -468,6 +468,8 @@ protected:
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        // Opened before the child gives up root: the build may sit in a folder only root may enter.
+        const int fdExe = open(VUXCONV_PATH, O_PATH | O_CLOEXEC);
         const pid_t pid = fork();
         if (pid == 0) {
             dup2(fdIn, 0);
@@ -487,9 +489,10 @@ protected:
             }
             const rlimit memory{nMemory, nMemory};
             if (nMemory != 0 && setrlimit(RLIMIT_AS, &memory) != 0) _exit(126);
-            execv(VUXCONV_PATH, argv.data());
+            fexecve(fdExe, argv.data(), environ);
             _exit(127);
         }
+        close(fdExe);
         close(fdIn);
         close(fdOut);
         close(fdErr);
