@@ -517,6 +517,11 @@ TEST_F(VuxconvLimited, ThreadsThatCannotStartAreNoFailure) {
     const Result normal = Run({"--to=sjis"}, in);
     ASSERT_EQ(normal.status, 0) << normal.err;
     const Result limited = RunLimited({"--to=sjis"}, in, 0, true);
+    // A build whose vuxconv loads the build's own libraries, in a folder only root may enter,
+    // cannot start once the child has given up root.
+    if (geteuid() == 0 && limited.status == 127 &&
+        limited.err.find("error while loading shared libraries") != std::string::npos)
+        GTEST_SKIP() << "the user nobody cannot reach this build's libraries: " << limited.err;
     EXPECT_EQ(limited.status, 0) << limited.err;
     EXPECT_EQ(limited.err, "");
     EXPECT_TRUE(limited.out == normal.out) << limited.out.size() << " bytes, not " << normal.out.size();
