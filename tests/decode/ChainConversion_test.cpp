@@ -3,19 +3,13 @@
 // text read as its own charset comes through byte for byte.
 #include "ApplyChain.h"
 #include "ChainConversion.h"
+#include "ConversionTable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string Repeat(const std::string& piece, int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i)
-        text += piece;
-    return text;
-}
 
 CDecodeChain Chain(const char* pszName) {
     const std::optional<CDecodeChain> chain = CDecodeChain::Parse(pszName);

@@ -2,7 +2,7 @@
 // select the next match and scroll it into view, Shift+F3 the previous one, round the end of the
 // list; "見つかりません" when there is none; case and double-byte characters; Escape closes the bar.
 #include "clipboard_support.h"
-#include "VuxTestApp.h"
+#include "ViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QTest>
 
 #include <cstring>
@@ -22,21 +21,16 @@
 
 using namespace VuxTest;
 
-class FindTest : public DocumentFixture {
+class FindTest : public ViewFixture {
 protected:
     void SetUp() override {
-        DocumentFixture::SetUp();
+        ViewFixture::SetUp();
         if (HasFatalFailure()) return;
         m_pMain = MainFrame()->GetMainWindow();
-        m_pMain->resize(800, 600);
-        MainFrame()->MDIGetActive()->GetSubWindow()->showMaximized();
-        m_pMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pMain));
-        m_pView->GetScrollArea()->setFocus();
         ClearClipboard();
     }
     void TearDown() override {
-        DocumentFixture::TearDown();
+        ViewFixture::TearDown();
         ClearClipboard();
     }
 
