@@ -183,18 +183,25 @@ BOOL CDocument::OnNewDocument() {
 
 BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
     QString path = QString::fromUtf8(lpszPathName ? lpszPathName : "");
-    int fd = ::open(lpszPathName ? lpszPathName : "", O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO nobody writes to would wait for a writer for ever.
+    int fd = ::open(lpszPathName ? lpszPathName : "", O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, AfxErrnoText(errno));
         return FALSE;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int nError = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool bStatted = ::fstat(fd, &st) == 0;
+    const int nError = errno;
+    if (!bStatted || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, AfxErrnoText(nError));
+        // A pipe, socket or device may never end, or may wait for a writer while the window is frozen.
+        const QString reason = !bStatted             ? AfxErrnoText(nError)
+                               : S_ISDIR(st.st_mode) ? AfxErrnoText(EISDIR)
+                                                     : QStringLiteral("通常のファイルではありません");
+        ReportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, nullptr, path, reason);
         return FALSE;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     DeleteContents();
     try {
         CArchive ar(fd, CArchive::load);

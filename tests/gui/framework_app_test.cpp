@@ -25,11 +25,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <new>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -638,6 +642,42 @@ TEST_F(FrameworkApp, OpenReadsThroughSerializeAndAFileThatCannotBeReadMakesNoDoc
         MessageBoxAnswerer answerer(QMessageBox::Ok);
         EXPECT_EQ(g_pApp->OpenDocumentFile(bad.toUtf8().constData()), nullptr);
         EXPECT_EQ(answerer.texts.size(), 1u) << bad.toStdString();
+        EXPECT_EQ(Documents().size(), nBefore);
+    }
+}
+
+TEST_F(FrameworkApp, OpenRefusesWhatIsNotAFileInsteadOfWaitingOnIt) {
+    // A FIFO: with no writer, a blocking open would freeze the program for good. The writer here
+    // only lets such an open return (and read an empty document); a refusal never waits for it.
+    QString fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    std::atomic<bool> bDone{false};
+    std::thread writer([path = fifo.toStdString(), &bDone] {
+        while (!bDone) {
+            int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // only while a reader has it
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            ::usleep(1000);
+        }
+    });
+    struct Joiner {
+        std::atomic<bool>& bDone;
+        std::thread& writer;
+        ~Joiner() {
+            bDone = true;
+            writer.join();
+        }
+    } joiner{bDone, writer};
+    for (QString bad : {fifo, QStringLiteral("/dev/null")}) {
+        size_t nBefore = Documents().size();
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        EXPECT_EQ(g_pApp->OpenDocumentFile(bad.toUtf8().constData()), nullptr) << bad.toStdString();
+        ASSERT_EQ(answerer.texts.size(), 1u) << bad.toStdString();
+        EXPECT_TRUE(answerer.texts[0].contains(bad)) << answerer.texts[0].toStdString();
+        EXPECT_TRUE(answerer.texts[0].contains("通常のファイルではありません"))
+            << answerer.texts[0].toStdString();
         EXPECT_EQ(Documents().size(), nBefore);
     }
 }
