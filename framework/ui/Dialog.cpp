@@ -14,13 +14,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 
+#include <climits>
 #include <cmath>
+#include <map>
 #include <new>
+#include <tuple>
 
 namespace {
 constexpr const char* kIdProperty = "_afxCtrlId";
@@ -54,15 +61,12 @@ public:
 
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        pPainter->save();
-        CDC dc(pPainter, &option.font);
-        DRAWITEMSTRUCT dis{
-            static_cast<UINT>(m_nID), index.row(), 0, &dc,
-            CRect(option.rect.left(), option.rect.top(), option.rect.right() + 1, option.rect.bottom() + 1)};
-        if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
-        if (option.state & QStyle::State_HasFocus) dis.itemState |= ODS_FOCUS;
-        m_pDialog->OnDrawItem(m_nID, &dis);
-        pPainter->restore();
+        UINT nState = 0;
+        if (option.state & QStyle::State_Selected) nState |= ODS_SELECTED;
+        if (option.state & QStyle::State_HasFocus) nState |= ODS_FOCUS;
+        // The items lie on the list's background.
+        m_pDialog->DrawOwnerItem(m_nID, index.row(), nState, pPainter, option.rect, option.font,
+                                 option.palette.color(QPalette::Base));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         MEASUREITEMSTRUCT mis{static_cast<UINT>(m_nID), index.row(), 0};
@@ -84,14 +88,60 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        CDC dc(&painter, &font());
-        DRAWITEMSTRUCT dis{static_cast<UINT>(m_nID), -1, 0, &dc, CRect(0, 0, width(), height())};
-        m_pDialog->OnDrawItem(m_nID, &dis);
+        m_pDialog->DrawOwnerItem(m_nID, -1, 0, &painter, rect(), font(), palette().color(backgroundRole()));
     }
 
 private:
     CDialog* m_pDialog;
     int m_nID;
+};
+
+// A scroll bar's style that keeps the picture of every look of the scroll bar it drew (a few at
+// most), and draws a look again from its picture. Some styles fill a tall scroll bar with
+// gradients that the raster engine hands to worker threads, costing more than the rest of a
+// dialog's paint.
+class CKeptScrollBarStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* pOption, QPainter* pPainter,
+                            const QWidget* pWidget) const override {
+        const auto* pSlider = qstyleoption_cast<const QStyleOptionSlider*>(pOption);
+        if (control != CC_ScrollBar || !pSlider)
+            return QProxyStyle::drawComplexControl(control, pOption, pPainter, pWidget);
+        const qreal dRatio = pPainter->device()->devicePixelRatioF();
+        const CLook look{pSlider->rect.width(),
+                         pSlider->rect.height(),
+                         dRatio,
+                         static_cast<int>(pSlider->state),
+                         static_cast<int>(pSlider->subControls),
+                         static_cast<int>(pSlider->activeSubControls),
+                         pSlider->minimum,
+                         pSlider->maximum,
+                         pSlider->sliderPosition,
+                         pSlider->pageStep,
+                         static_cast<int>(pSlider->orientation),
+                         pSlider->upsideDown,
+                         static_cast<int>(pSlider->direction),
+                         pSlider->palette.cacheKey()};
+        auto it = m_pictures.find(look);
+        if (it == m_pictures.end()) {
+            if (m_pictures.size() >= kMaxPictures) m_pictures.clear();
+            QImage picture(pSlider->rect.size() * dRatio, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(dRatio);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            QStyleOptionSlider moved(*pSlider);
+            moved.rect.moveTopLeft(QPoint(0, 0));
+            QProxyStyle::drawComplexControl(control, &moved, &painter, pWidget);
+            painter.end();
+            it = m_pictures.emplace(look, std::move(picture)).first;
+        }
+        pPainter->drawImage(pSlider->rect.topLeft(), it->second);
+    }
+
+private:
+    using CLook = std::tuple<int, int, qreal, int, int, int, int, int, int, int, int, bool, int, qint64>;
+    static constexpr size_t kMaxPictures = 16;
+    mutable std::map<CLook, QImage> m_pictures;
 };
 
 int Scale(int n, double dUnit) {
@@ -214,6 +264,13 @@ QWidget* AfxCreateDialogControls(const CDialogTemplateDef& tmpl, QWidget* pParen
     return pFirstTabStop;
 }
 
+struct CDialog::CKeptPictures {
+    // Control, item, the states that change its drawing, and its size in device pixels.
+    using CKey = std::tuple<int, int, UINT, int, int>;
+    UINT nStatesDrawn = 0;
+    std::map<CKey, QImage> pictures;
+};
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -278,6 +335,79 @@ void CDialog::Build() {
                                               [this](int nID) { OnButtonClicked(nID); });
     pDialog->setFixedSize(Scale(pTemplate->cx, m_dUnitX), Scale(pTemplate->cy, m_dUnitY));
     if (m_pFirstTabStop) m_pFirstTabStop->setFocus();
+    if (m_pPictures) {
+        m_pPictures->pictures.clear();
+        for (QListWidget* pList : pDialog->findChildren<QListWidget*>()) {
+            auto* pStyle = new CKeptScrollBarStyle;
+            pStyle->setParent(pList);
+            pList->verticalScrollBar()->setStyle(pStyle);
+        }
+    }
+}
+
+void CDialog::KeepOwnerDrawn(UINT nStatesDrawn) {
+    if (!m_pPictures) m_pPictures = std::make_unique<CKeptPictures>();
+    m_pPictures->nStatesDrawn = nStatesDrawn;
+}
+
+void CDialog::ForgetOwnerDrawn(int nIDCtl) {
+    if (m_pPictures) {
+        auto& pictures = m_pPictures->pictures;
+        if (nIDCtl == 0)
+            pictures.clear();
+        else
+            pictures.erase(pictures.lower_bound({nIDCtl, INT_MIN, 0, 0, 0}),
+                           pictures.lower_bound({nIDCtl + 1, INT_MIN, 0, 0, 0}));
+    }
+    QWidget* pDialog = GetDialog();
+    if (!pDialog) return;
+    for (QWidget* pChild : pDialog->findChildren<QWidget*>()) {
+        const QVariant id = pChild->property(kIdProperty);
+        if (!id.isValid() || (nIDCtl != 0 && id.toInt() != nIDCtl)) continue;
+        if (auto* pList = qobject_cast<QListWidget*>(pChild))
+            pList->viewport()->update();
+        else
+            pChild->update();
+    }
+}
+
+void CDialog::DrawOwnerItem(int nIDCtl, int nItem, UINT nState, QPainter* pPainter, const QRect& rc,
+                            const QFont& font, const QColor& clear) {
+    const auto draw = [&](QPainter* pOn, const QRect& rcOn, UINT nStateDrawn) {
+        pOn->save();
+        CDC dc(pOn, &font);
+        DRAWITEMSTRUCT dis{static_cast<UINT>(nIDCtl), nItem, nStateDrawn, &dc,
+                           CRect(rcOn.left(), rcOn.top(), rcOn.right() + 1, rcOn.bottom() + 1)};
+        OnDrawItem(nIDCtl, &dis);
+        pOn->restore();
+    };
+    if (!m_pPictures) return draw(pPainter, rc, nState);
+    const UINT nStateDrawn = nState & m_pPictures->nStatesDrawn;
+    const qreal dRatio = pPainter->device()->devicePixelRatioF();
+    const QSize size = rc.size() * dRatio;
+    const CKeptPictures::CKey key{nIDCtl, nItem, nStateDrawn, size.width(), size.height()};
+    auto it = m_pPictures->pictures.find(key);
+    if (it == m_pPictures->pictures.end()) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(dRatio);
+        picture.fill(clear);
+        QPainter painter(&picture);
+        draw(&painter, QRect(QPoint(0, 0), rc.size()), nStateDrawn);
+        painter.end();
+        it = m_pPictures->pictures.emplace(key, std::move(picture)).first;
+    }
+    pPainter->drawImage(rc.topLeft(), it->second);
+}
+
+BOOL CDialog::DrawAhead() {
+    QDialog* pDialog = GetDialog();
+    if (!m_bKept || !pDialog || pDialog->isVisible()) return FALSE;
+    OnInitDialog();
+    const qreal dRatio = pDialog->devicePixelRatioF();
+    QImage scratch(pDialog->size() * dRatio, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(dRatio);
+    pDialog->render(&scratch);
+    return TRUE;
 }
 
 BOOL CDialog::BuildAhead() {
@@ -345,7 +475,16 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 
 void CDialog::EndDialog(int nResult) {
     m_nResult = nResult;
-    if (QDialog* pDialog = GetDialog()) pDialog->done(nResult);
+    QDialog* pDialog = GetDialog();
+    if (!pDialog) return;
+    // Hiding ends the modal loop too; closing would also destroy the native window, which a dialog
+    // built ahead keeps for its next showing.
+    if (m_bKept && pDialog->isVisible()) {
+        pDialog->setResult(nResult);
+        pDialog->hide();
+    } else {
+        pDialog->done(nResult);
+    }
 }
 
 void CDialog::OnButtonClicked(int nID) {

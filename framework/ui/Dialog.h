@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+class QColor;
 class QDialog;
 class QFont;
+class QPainter;
+class QRect;
 class QWidget;
 
 class CDialog;
@@ -63,6 +66,19 @@ public:
     // shown often then opens without making its controls each time. FALSE when the template is
     // missing.
     BOOL BuildAhead();
+    // For a dialog whose owner-drawn items cost much to draw: its owner-drawn controls keep the
+    // picture of each item as OnDrawItem drew it, for the item's size and for the states among
+    // nStatesDrawn (ODS_SELECTED, ODS_FOCUS) that its drawing depends on, and show that picture
+    // again instead of asking OnDrawItem, until ForgetOwnerDrawn. Its list boxes' scroll bars keep
+    // their pictures too. Set before the dialog is built; off by default.
+    void KeepOwnerDrawn(UINT nStatesDrawn);
+    // The dialog's drawing of control nIDCtl's items changed (0: of every owner-drawn control):
+    // drops their kept pictures and repaints them.
+    void ForgetOwnerDrawn(int nIDCtl = 0);
+    // For a dialog built ahead: runs OnInitDialog and draws the hidden window once off screen, as
+    // its next showing will draw it, so that the showing finds its layouts made and its kept
+    // pictures drawn. Nothing is shown. FALSE when it is not built or is shown.
+    BOOL DrawAhead();
     // UpdateData(FALSE), then focus to the first tab stop (TRUE) or where the program put it (FALSE).
     virtual BOOL OnInitDialog();
     // UpdateData(TRUE) and, when it succeeded, EndDialog(IDOK). Runs for the OK button (id 1) and Enter.
@@ -93,6 +109,11 @@ public:
     // measure their items; by default nothing is drawn and an item is one dialog-font line tall.
     virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // How the owner-drawn controls draw item nItem (-1 for an OwnerDraw control) of control nIDCtl
+    // in rc: its kept picture when KeepOwnerDrawn asked for one (drawn first on clear, a background
+    // of colour clear), else OnDrawItem straight into pPainter.
+    void DrawOwnerItem(int nIDCtl, int nItem, UINT nState, QPainter* pPainter, const QRect& rc,
+                       const QFont& font, const QColor& clear);
 
     QDialog* GetDialog() const;
     UINT GetTemplateID() const { return m_nIDTemplate; }
@@ -100,7 +121,9 @@ public:
     std::vector<int> GetRadioGroup(int nIDC) const;
 
 private:
+    struct CKeptPictures; // the owner-drawn items' pictures, when kept
     void Build();
+    std::unique_ptr<CKeptPictures> m_pPictures;
     UINT m_nIDTemplate;
     bool m_bKept = false;               // built ahead: DoModal hides the window instead of deleting it
     QWidget* m_pFirstTabStop = nullptr; // of the window built, where the focus starts

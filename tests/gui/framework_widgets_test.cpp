@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,6 +39,9 @@ constexpr int IDC_SECOND = 103;
 constexpr int IDC_EXTRA = 104; // a radio button of a second group
 constexpr int IDC_PUSH = 105;
 constexpr int IDC_CHECK = 110;
+constexpr UINT IDD_DRAWN = 120;
+constexpr int IDC_ROWS = 121;
+constexpr int IDC_PICTURE = 122;
 
 const CResourceTables& Resources() {
     static const CResourceTables tables{
@@ -63,6 +67,19 @@ const CResourceTables& Resources() {
               {CtlKind::AutoRadio, IDC_EXTRA, "別の組", 10, 45, 60, 10, WS_GROUP},
               {CtlKind::PushButton, IDC_PUSH, "フォント", 75, 75, 50, 14, WS_GROUP | WS_TABSTOP},
               {CtlKind::AutoCheckBox, IDC_CHECK, "貼付け時", 135, 60, 45, 10, WS_TABSTOP},
+          }},
+         {IDD_DRAWN,
+          "Drawn",
+          "system",
+          10,
+          0,
+          0,
+          200,
+          100,
+          {
+              {CtlKind::OwnerDrawList, IDC_ROWS, "", 5, 5, 90, 70, WS_TABSTOP},
+              {CtlKind::OwnerDraw, IDC_PICTURE, "", 100, 5, 95, 70},
+              {CtlKind::DefPushButton, IDOK, "OK", 145, 80, 50, 14, WS_TABSTOP},
           }}},
     };
     return tables;
@@ -95,6 +112,47 @@ protected:
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog)
 ON_BN_CLICKED(IDC_PUSH, OnPush)
 END_MESSAGE_MAP()
+
+// A dialog whose owner-drawn rows and picture show m_nShade, counting what it draws.
+class CDrawnDlg : public CDialog {
+public:
+    explicit CDrawnDlg(bool bKeep) : CDialog(IDD_DRAWN) {
+        if (bKeep) KeepOwnerDrawn(ODS_SELECTED);
+    }
+    int m_nShade = 0;
+    int m_nSelected = 0;
+    int m_nDrawn = 0; // OnDrawItem calls
+    std::function<void(CDrawnDlg&)> m_onShown;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_ROWS, m_rows); }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (m_rows.GetCount() == 0)
+            for (const char* pszRow : {"one", "two", "three", "four", "five", "six", "seven"})
+                m_rows.AddString(pszRow);
+        m_rows.SetCurSel(m_nSelected);
+        if (m_onShown) QTimer::singleShot(0, [this] { m_onShown(*this); });
+        return TRUE;
+    }
+    void OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct) override {
+        lpMeasureItemStruct->itemHeight = 30;
+    }
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) override {
+        ++m_nDrawn;
+        CDC* pDC = lpDrawItemStruct->pDC;
+        const CRect rc = lpDrawItemStruct->rcItem;
+        const bool bSelected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
+        const BYTE shade = static_cast<BYTE>(m_nShade + 20 * (lpDrawItemStruct->itemID + 1));
+        pDC->FillSolidRect(&rc, bSelected ? RGB(0, 0, 128) : RGB(shade, 255 - shade, 128));
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(nIDCtl == IDC_PICTURE ? RGB(m_nShade, 0, 0) : RGB(255, 255, 255));
+        pDC->TextOut(rc.left + 2, rc.top + 2, std::string_view(nIDCtl == IDC_PICTURE ? "picture" : "row"));
+    }
+
+private:
+    CListBox m_rows;
+};
 
 template <typename T> T* Control(CDialog& dlg, int nID) {
     CWnd* pWnd = dlg.GetDlgItem(nID);
@@ -219,6 +277,41 @@ TEST(FrameworkDialog, BuiltAheadKeepsItsWindowAcrossRuns) {
         }
     }
     EXPECT_TRUE(pWindow.isNull());
+}
+
+// A dialog that keeps its owner-drawn pictures shows the same pixels as one that draws each time:
+// drawn ahead, its showing asks for no drawing at all; after ForgetOwnerDrawn it shows the
+// dialog's new drawing, not the pictures of the old one.
+TEST(FrameworkDialog, KeptOwnerDrawnPicturesShowWhatTheDialogDraws) {
+    CDrawnDlg kept(true), drawn(false);
+    ASSERT_TRUE(kept.BuildAhead());
+    ASSERT_TRUE(drawn.BuildAhead());
+    const auto shown = [](CDrawnDlg& dlg) {
+        QImage image;
+        dlg.m_onShown = [&](CDrawnDlg& d) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetDialog()));
+            QApplication::processEvents();
+            image = d.GetDialog()->grab().toImage();
+            d.EndDialog(IDCANCEL);
+        };
+        dlg.DoModal();
+        return image;
+    };
+    for (const int nShade : {0, 60}) {
+        for (CDrawnDlg* pDlg : {&kept, &drawn}) {
+            pDlg->m_nShade = nShade;
+            pDlg->m_nSelected = nShade == 0 ? 1 : 6; // the last row: the list scrolls
+        }
+        if (nShade != 0) kept.ForgetOwnerDrawn();
+        ASSERT_TRUE(kept.DrawAhead());
+        kept.m_nDrawn = 0;
+        const QImage keptImage = shown(kept);
+        EXPECT_EQ(kept.m_nDrawn, 0) << nShade;
+        const QImage drawnImage = shown(drawn);
+        EXPECT_GT(drawn.m_nDrawn, 0);
+        ASSERT_FALSE(keptImage.isNull());
+        EXPECT_TRUE(keptImage == drawnImage) << nShade;
+    }
 }
 
 TEST(FrameworkDialog, MissingTemplateGivesMinusOne) {
