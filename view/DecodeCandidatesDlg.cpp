@@ -68,7 +68,10 @@ BEGIN_MESSAGE_MAP(CDecodeCandidatesDlg, CDialog)
 ON_LBN_SELCHANGE(IDC_CANDIDATES, OnSelChangeCandidates)
 END_MESSAGE_MAP()
 
-CDecodeCandidatesDlg::CDecodeCandidatesDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDecodeCandidatesDlg::CDecodeCandidatesDlg(CWnd* pParent) : CDialog(IDD, pParent) {
+    // A candidate's rows cost several lines of text to draw: they are drawn once for each look.
+    KeepOwnerDrawn(ODS_SELECTED);
+}
 
 void CDecodeCandidatesDlg::SetCandidates(std::shared_ptr<const CDecodeRanking> pRanking, size_t nTotal,
                                          const CViewLook& look) {
@@ -176,6 +179,13 @@ BOOL CDecodeCandidatesDlg::OnInitDialog() {
             m_list.AddString(title.c_str());
         m_rowsFont = font;
         m_bRowsMade = true;
+        ForgetOwnerDrawn();
+    }
+    // The pictures kept of the rows and the preview show the colours they were drawn in.
+    const COLORREF colours[] = {m_look.clrText, m_look.clrQuote, m_look.clrBack};
+    if (std::memcmp(colours, m_drawnColours, sizeof colours) != 0) {
+        std::memcpy(m_drawnColours, colours, sizeof colours);
+        ForgetOwnerDrawn();
     }
     m_list.SetCurSel(m_titles.empty() ? -1 : 0);
     return TRUE; // the list, the first tab stop, has the focus
@@ -221,7 +231,7 @@ void CDecodeCandidatesDlg::OnOK() {
 }
 
 void CDecodeCandidatesDlg::OnSelChangeCandidates() {
-    if (CWnd* pPreview = GetDlgItem(IDC_DECODE_PREVIEW)) pPreview->Invalidate();
+    ForgetOwnerDrawn(IDC_DECODE_PREVIEW);
 }
 
 int CDecodeCandidatesDlg::ViewLineHeight(CDC* pDC) const {

@@ -73,6 +73,7 @@ private:
     std::shared_ptr<const CDecodeRanking> m_pRanking; // held: a ranking shown again is the same object
     bool m_bRowsMade = false;                         // the list holds the rows of m_pRanking
     LOGFONT m_rowsFont{};                             // the view's font the rows were sized for
+    COLORREF m_drawnColours[3] = {};                  // text, quote and background of the kept pictures
     size_t m_nTotal = 0;
     CViewLook m_look;
     CListBox m_list;

@@ -1,6 +1,7 @@
 #include "ListRanking.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 CListRanking::CListRanking(size_t nSampleLimit) {
@@ -30,6 +31,11 @@ void CListRanking::Forget() noexcept {
     m_pResult.reset();
     m_key = {};
     m_bHeld = false;
+}
+
+bool CListRanking::IsUnderWay() const {
+    return m_bHeld && !m_pResult && m_pending.valid() &&
+           m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void CListRanking::Prepare(const CExStringList& list) {

@@ -36,6 +36,8 @@ public:
     std::shared_ptr<const CResult> Get(const CExStringList& list);
     // Drops what is held (the list changed).
     void Forget() noexcept;
+    // TRUE while the worker is still ranking what Prepare handed it.
+    bool IsUnderWay() const;
 
 private:
     // What a ranking was made of: the sample's bytes, and the list's line count and end lines.

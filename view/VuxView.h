@@ -259,6 +259,7 @@ private:
     // the program is idle after the lists changed: the original list's ranking (on a worker thread)
     // and the dialog's window; the command then only fills the dialog and shows it.
     static constexpr UINT_PTR kExplorerTimer = 2; // fires once when the program is idle
+    static constexpr UINT kExplorerPollMs = 2;    // and then while the worker ranks
     void ExplorerListsChanged() noexcept;
     void PrepareExplorer() noexcept;
     CDecodeCandidatesDlg& CandidatesDialog();

@@ -18,6 +18,13 @@ namespace {
 constexpr size_t kExplorerSample = 4096;
 const char kDoesNotApply[] = "この候補はデータ全体には当てはまりません(;_;)";
 
+// What the dialog shows next: a ranking, drawn as the view draws.
+void ShowIn(CDecodeCandidatesDlg& dialog, const std::shared_ptr<const CListRanking::CResult>& pRanked,
+            const CViewLook& look) {
+    dialog.SetCandidates(std::shared_ptr<const CDecodeRanking>(pRanked, &pRanked->ranking), pRanked->nTotal,
+                         look);
+}
+
 } // namespace
 
 void CVuxView::MakeChainList(const CDecodeChain& chain, const CChainText& text, CNewList& made) {
@@ -69,8 +76,18 @@ void CVuxView::PrepareExplorer() noexcept {
     // Nothing to rank yet; or a loop walks the lists, and its command updates the views when done.
     if (!pDoc || pDoc->m_list[kOriginalList].IsEmpty() || pDoc->IsBeingWalked()) return;
     try {
-        m_explorer.pRanking->Prepare(pDoc->m_list[kOriginalList]);
-        CandidatesDialog();
+        CListRanking& ranking = *m_explorer.pRanking;
+        ranking.Prepare(pDoc->m_list[kOriginalList]);
+        CDecodeCandidatesDlg& dialog = CandidatesDialog();
+        // Back when the worker is done: the dialog is then filled and drawn, hidden, so that the
+        // command only shows it.
+        if (ranking.IsUnderWay()) {
+            SetTimer(kExplorerTimer, kExplorerPollMs);
+            return;
+        }
+        ShowIn(dialog, ranking.Get(pDoc->m_list[kOriginalList]),
+               CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
+        dialog.DrawAhead();
     } catch (...) {
         // Made when the command runs instead.
     }
@@ -96,8 +113,7 @@ void CVuxView::OnDecodeCandidates() {
     if (ranking.candidates.empty()) return;
 
     CDecodeCandidatesDlg& dialog = CandidatesDialog();
-    dialog.SetCandidates(std::shared_ptr<const CDecodeRanking>(pRanked, &ranking), pRanked->nTotal,
-                         CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
+    ShowIn(dialog, pRanked, CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
     if (dialog.DoModal() != IDOK) return;
     if (!ApplyChainToConverted(ranking.candidates[static_cast<size_t>(dialog.m_nChosen)].chain)) return;
     m_nDisplay = 1;
