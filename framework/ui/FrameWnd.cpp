@@ -39,12 +39,15 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
     void dragEnterEvent(QDragEnterEvent* pEvent) override {
-        if (!AfxDroppedFiles(pEvent->mimeData()).empty()) pEvent->acceptProposedAction();
+        if (!AfxDroppedFiles(pEvent->mimeData()).empty()) AfxAcceptDropAsCopy(pEvent);
+    }
+    void dragMoveEvent(QDragMoveEvent* pEvent) override {
+        if (!AfxDroppedFiles(pEvent->mimeData()).empty()) AfxAcceptDropAsCopy(pEvent);
     }
     void dropEvent(QDropEvent* pEvent) override {
         std::vector<CString> paths = AfxDroppedFiles(pEvent->mimeData());
         if (paths.empty()) return;
-        pEvent->acceptProposedAction();
+        AfxAcceptDropAsCopy(pEvent);
         // Opened once the drag has ended: a message box inside the drop would hold the source.
         QTimer::singleShot(0, this, [pFrame = m_pFrame, paths] {
             try {
@@ -68,6 +71,16 @@ std::vector<CString> AfxDroppedFiles(const QMimeData* pData) {
         paths.emplace_back(path.constData(), static_cast<int>(path.size()));
     }
     return paths;
+}
+
+void AfxAcceptDropAsCopy(QDropEvent* pEvent) {
+    // A source that offers no copy asked for a move, and gets it.
+    if (pEvent->possibleActions() & Qt::CopyAction) {
+        pEvent->setDropAction(Qt::CopyAction);
+        pEvent->accept();
+    } else {
+        pEvent->acceptProposedAction();
+    }
 }
 
 struct CFrameWnd::Impl {

@@ -15,6 +15,7 @@ struct CMenuItemDef;
 class QAction;
 class QMainWindow;
 class QMenu;
+class QDropEvent;
 class QMimeData;
 
 class CFrameWnd : public CWnd {
@@ -119,3 +120,6 @@ private:
 
 // The local files that dragged data names (native paths, UTF-8); none when it names none.
 std::vector<CString> AfxDroppedFiles(const QMimeData* pData);
+// Takes a drag or drop as a copy: the program only reads what is dropped, and a move accepted
+// would tell the source to delete its text or file.
+void AfxAcceptDropAsCopy(QDropEvent* pEvent);

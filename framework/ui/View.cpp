@@ -60,16 +60,16 @@ protected:
 
     void dragEnterEvent(QDragEnterEvent* pEvent) override {
         const QMimeData* pData = pEvent->mimeData();
-        if (!AfxDroppedFiles(pData).empty() || HasTextBytes(pData)) pEvent->acceptProposedAction();
+        if (!AfxDroppedFiles(pData).empty() || HasTextBytes(pData)) AfxAcceptDropAsCopy(pEvent);
     }
-    void dragMoveEvent(QDragMoveEvent* pEvent) override { pEvent->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* pEvent) override { AfxAcceptDropAsCopy(pEvent); }
     void dropEvent(QDropEvent* pEvent) override {
         const QMimeData* pData = pEvent->mimeData();
         std::vector<CString> paths = AfxDroppedFiles(pData);
         CClipboardBlock text;
         TextEncoding encoding = TextEncoding::Cp932;
         if (paths.empty() && !GetTextBytes(pData, text, encoding)) return;
-        pEvent->acceptProposedAction();
+        AfxAcceptDropAsCopy(pEvent);
         // Carried out once the drag has ended: a question inside the drop would hold the source.
         QPointer<CViewWidget> pSelf(this);
         QTimer::singleShot(

@@ -36,13 +36,23 @@ QString WriteScratch(const QString& name, const std::string& bytes) {
 
 // Drags data onto the widget and drops it there, as the platform delivers a drop; returns whether
 // the widget took the drag. The drop's work runs once the events are processed.
-bool DragAndDrop(QWidget* pTarget, const QMimeData& data) {
+// A source that also allows a move (as editors and file managers do) proposes one while Shift is
+// held; pAction receives what the drop was taken as.
+bool DragAndDrop(QWidget* pTarget, const QMimeData& data, Qt::DropActions actions = Qt::CopyAction,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::DropAction* pAction = nullptr) {
     const QPoint at = pTarget->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(pTarget, &enter);
     if (!enter.isAccepted()) return false;
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // The platform starts each move with what the enter was taken as.
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, modifiers);
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(pTarget, &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(pTarget, &drop);
+    if (pAction) *pAction = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     ProcessEvents(20);
     return drop.isAccepted();
 }
@@ -116,4 +126,32 @@ TEST_F(DropTest, DroppedTextIsPasted) {
     }
     EXPECT_EQ(Lines(m_pDoc->m_list[0]), Lines_t{Sjis("あ")});
     EXPECT_EQ(m_pDoc->m_encoding[0], TextEncoding::Cp932);
+}
+
+// What is dropped is only read: a drop offered as a move is taken as a copy, so the source (an
+// editor, a file manager) keeps its text or file; a source offering nothing but a move gets one.
+TEST_F(DropTest, DropsAreTakenAsCopies) {
+    const QString qp = WriteScratch("c.txt", "c=3Dd\n");
+    std::unique_ptr<QMimeData> file(Files({qp}));
+    QMimeData text;
+    text.setText("moved?");
+    struct Row {
+        QWidget* pTarget;
+        const QMimeData* pData;
+        Qt::DropActions actions;
+        Qt::DropAction expected;
+    };
+    const Qt::DropActions kAny = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    for (const Row& row :
+         {Row{MainFrame()->GetMainWindow(), file.get(), kAny, Qt::CopyAction},
+          Row{MainFrame()->GetMainWindow(), file.get(), Qt::MoveAction, Qt::MoveAction},
+          Row{nullptr, file.get(), kAny, Qt::CopyAction}, Row{nullptr, &text, kAny, Qt::CopyAction}}) {
+        QDragEnterEvent probe(QPoint(), row.actions, row.pData, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(probe.proposedAction(), Qt::MoveAction) << "the source must propose a move";
+        QWidget* pTarget = row.pTarget ? row.pTarget : ActiveView()->GetScrollArea()->viewport();
+        ModalWatcher watcher([](QWidget* pModal) { PressMessageBoxButton(pModal, QMessageBox::Ok); });
+        Qt::DropAction action = Qt::IgnoreAction;
+        ASSERT_TRUE(DragAndDrop(pTarget, *row.pData, row.actions, Qt::ShiftModifier, &action));
+        EXPECT_EQ(action, row.expected) << (row.pData == &text ? "text" : "file");
+    }
 }
