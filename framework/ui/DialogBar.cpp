@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -24,12 +25,24 @@ namespace {
 constexpr const char* kIdProperty = "_afxCtrlId";
 constexpr const char* kColumnProperty = "_afxFrameColumn"; // a window's view with its bars
 
-// The bar's widget: Enter and Escape that its controls leave alone press its buttons.
+// The bar's widget: Enter and Escape that its controls leave alone press its buttons. Its row of
+// controls never gets narrower than the controls need: a window narrower than that cuts the row
+// off at its right edge instead of pushing the controls over each other.
 class CDialogBarWidget : public QWidget {
 public:
     explicit CDialogBarWidget(QWidget* pParent) : QWidget(pParent) {}
 
+    void SetRow(QWidget* pRow) {
+        m_pRow = pRow;
+        PlaceRow();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* pEvent) override {
+        QWidget::resizeEvent(pEvent);
+        PlaceRow();
+    }
+
     void keyPressEvent(QKeyEvent* pEvent) override {
         QAbstractButton* pButton = nullptr;
         if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
@@ -46,6 +59,13 @@ protected:
         }
         QWidget::keyPressEvent(pEvent);
     }
+
+private:
+    void PlaceRow() {
+        if (m_pRow) m_pRow->setGeometry(0, 0, std::max(width(), m_pRow->minimumSizeHint().width()), height());
+    }
+
+    QWidget* m_pRow = nullptr;
 };
 
 // The frame of the document window that holds a widget.
@@ -107,7 +127,8 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
         if (pControl->property(kIdProperty).isValid()) controls.push_back(pControl);
     std::stable_sort(controls.begin(), controls.end(),
                      [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    auto* pRow = new QHBoxLayout(pBar);
+    auto* pRowWidget = new QWidget(pBar);
+    auto* pRow = new QHBoxLayout(pRowWidget);
     pRow->setContentsMargins(Scale(2, dUnitX), 0, Scale(2, dUnitX), 0);
     pRow->setSpacing(Scale(4, dUnitX));
     for (QWidget* pControl : controls) {
@@ -125,6 +146,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
     // The row may be cut off rather than make the window wider.
     pBar->setMinimumWidth(1);
     pBar->setFixedHeight(Scale(pTemplate->cy, dUnitY));
+    pBar->SetRow(pRowWidget);
     pLayout->insertWidget((nStyle & CBRS_TOP) ? 0 : pLayout->count(), pBar);
     pBar->hide();
     return TRUE;

@@ -78,7 +78,9 @@ protected:
 TEST_F(FindTest, CtrlFTypeAWordAndEnterSelectsItInView) {
     Fill(3000, {{2500, "the needle here"}});
     FindByKeys(QStringLiteral("needle"));
-    QWidget* pBar = Bar(IDC_FIND_TEXT)->parentWidget();
+    CWnd* pBarWnd = m_pView->GetParentFrame()->GetDlgItem(IDC_FIND_TEXT)->GetParent();
+    ASSERT_NE(pBarWnd, nullptr);
+    QWidget* pBar = pBarWnd->GetWidget();
     ASSERT_TRUE(pBar->isVisible());
     // At the bottom of the window, below the view.
     const QRect view = m_pView->GetScrollArea()->geometry();

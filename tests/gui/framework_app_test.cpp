@@ -851,6 +851,26 @@ TEST_F(FrameworkApp, DialogBarBelowTheViewSendsCommandsThroughTheFrame) {
     QTest::mouseClick(bar.GetDlgItem(IDC_BAR_CHECK)->GetWidget(), Qt::LeftButton);
     EXPECT_EQ(g_log, (std::vector<std::string>{"view", "cancel"}));
     EXPECT_EQ(bar.IsDlgButtonChecked(IDC_BAR_CHECK), 1u);
+
+    // A window narrower than the row cuts it off on the right: the controls keep their widths
+    // and their order, none drawn over another.
+    QWidget* pSub = pBar;
+    while (pSub && !qobject_cast<QMdiSubWindow*>(pSub))
+        pSub = pSub->parentWidget();
+    ASSERT_NE(pSub, nullptr);
+    for (int nWidth : {pSub->width(), 160}) {
+        pSub->resize(nWidth, pSub->height());
+        Settle();
+        int nRight = 0;
+        for (int nID :
+             {IDC_BAR_EDIT, static_cast<int>(ID_ROUTE_VIEW), IDC_BAR_CHECK, static_cast<int>(IDCANCEL)}) {
+            QWidget* pControl = bar.GetDlgItem(nID)->GetWidget();
+            const QRect rc(pControl->mapTo(pBar, QPoint(0, 0)), pControl->size());
+            EXPECT_GE(rc.left(), nRight) << "control " << nID << " in a window " << nWidth << " wide";
+            EXPECT_GE(rc.width(), pControl->minimumWidth()) << nID;
+            nRight = rc.left() + rc.width();
+        }
+    }
 }
 
 } // namespace
