@@ -185,14 +185,20 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     for (int i = 0; i < nIDCount; ++i) {
         auto* pPane = new QLabel(pBar);
         if (i == 0) {
+            // The message gives way: a long prompt is cut off rather than squeezing the panes.
+            pPane->setMinimumWidth(1);
             pBar->addWidget(pPane, 1);
         } else {
             pPane->setFrameShape(QFrame::Panel);
             pPane->setFrameShadow(QFrame::Sunken);
             pPane->setAlignment(Qt::AlignCenter);
-            QString text = AfxLoadString(lpIDArray[i]);
-            pPane->setMinimumWidth(QFontMetrics(pPane->font()).horizontalAdvance(text) + 8);
-            if (!IsKeyboardIndicator(lpIDArray[i])) pPane->setContentsMargins(4, 0, 4, 0);
+            if (IsKeyboardIndicator(lpIDArray[i])) {
+                // As wide unlit as lit.
+                QString text = AfxLoadString(lpIDArray[i]);
+                pPane->setMinimumWidth(QFontMetrics(pPane->font()).horizontalAdvance(text) + 8);
+            } else {
+                pPane->setContentsMargins(4, 0, 4, 0); // as wide as the text it is given
+            }
             pBar->addPermanentWidget(pPane);
         }
         m_panes.push_back(pPane);

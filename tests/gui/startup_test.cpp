@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,6 +132,29 @@ TEST(Startup, ToolBarFixedAtTopWithTenEntriesTippedByTheirPrompts) {
     }
     auto* pNew = qobject_cast<QToolButton*>(pBar->widgetForAction(actions[0]));
     EXPECT_EQ(pNew->toolTip(), QString::fromUtf8("新規にﾌｧｲﾙを作成"));
+}
+
+// A long prompt in the message pane is cut off at the panes beside it: the list pane keeps the
+// width of its text however narrow the window (a menu's prompt at scale 2 cut "変換済みデータ").
+TEST(Startup, LongPromptLeavesTheListPaneWhole) {
+    CMainFrame* pFrame = StartApp();
+    QStatusBar* pBar = pFrame->m_wndStatusBar.GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    const QString paneText = QString::fromUtf8(pFrame->m_wndStatusBar.GetPaneText(1).GetString());
+    QLabel* pPane = nullptr;
+    for (QLabel* pLabel : pBar->findChildren<QLabel*>())
+        if (pLabel->text() == paneText) pPane = pLabel;
+    ASSERT_NE(pPane, nullptr);
+    const QSize old = pFrame->GetMainWindow()->size();
+    pFrame->SetMessageText(
+        "選択した範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存します。選択した範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存します");
+    pFrame->GetMainWindow()->resize(420, old.height());
+    ProcessEvents(50);
+    EXPECT_GE(pPane->contentsRect().width(), pPane->fontMetrics().horizontalAdvance(paneText))
+        << "window " << pFrame->GetMainWindow()->width() << " wide";
+    pFrame->SetMessageText(nullptr);
+    pFrame->GetMainWindow()->resize(old);
+    ProcessEvents(50);
 }
 
 TEST(Startup, StatusBarIdleTextAndIndicators) {
