@@ -80,6 +80,11 @@ void CCommandActions::CreateActions(UINT nIDAccel) {
         std::map<UINT, QList<QKeySequence>> keys;
         for (const CAccelDef& row : pAccel->rows)
             keys[row.nID].append(QKeySequence(QString::fromUtf8(row.pszKeys)));
+        // F1 is the window system's help key, outside the table unless the table gives it a command.
+        const QKeySequence help(Qt::Key_F1);
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const auto& entry) { return entry.second.contains(help); }))
+            keys[ID_HELP].append(help);
         for (auto& [nID, list] : keys) {
             QAction* pAction = Ensure(nID);
             pAction->setShortcuts(list);

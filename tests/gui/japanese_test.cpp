@@ -9,8 +9,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 
 using namespace VuxTest;
@@ -131,4 +133,15 @@ TEST_F(JapaneseTest, HelpShowsTheBundledJapanesePage) {
     pClose->click();
     ProcessEvents(20);
     EXPECT_TRUE(HelpWindows().isEmpty());
+
+    // F1, which the menu names beside the command, asks for the same page.
+    QMainWindow* pMain = MainFrame()->GetMainWindow();
+    pMain->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pMain));
+    QTest::keyClick(pMain, Qt::Key_F1);
+    ProcessEvents(20);
+    EXPECT_EQ(HelpWindows().size(), 1) << "F1";
+    for (QWidget* pWindow : HelpWindows())
+        pWindow->close();
+    ProcessEvents(20);
 }
