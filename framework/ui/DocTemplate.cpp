@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -111,6 +112,10 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVi
         return nullptr;
     }
     AddDocument(pDoc);
+    // The window that was active gets the focus back when the file cannot be opened.
+    auto* pMDIMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainFrame());
+    CMDIChildWnd* pWasActive = pMDIMain ? pMDIMain->MDIGetActive() : nullptr;
+    QPointer<QWidget> pWasActiveWidget = pWasActive ? pWasActive->GetWidget() : nullptr;
     // The window and its view come first: opening may hand the file's text to the view.
     CFrameWnd* pFrame = CreateNewFrame(pDoc, nullptr);
     if (!pFrame) {
@@ -131,6 +136,13 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL bMakeVi
         if (!bOpened) {
             pFrame->DestroyNow();
             delete pDoc;
+            if (pWasActiveWidget) {
+                // The focus goes back too: the main window, active again once the message has
+                // gone, activates the window that holds the focus.
+                pWasActive->MDIActivate();
+                if (CView* pView = pWasActive->GetActiveView(); pView && pView->GetWidget())
+                    pView->GetWidget()->setFocus();
+            }
             return nullptr;
         }
         pDoc->SetPathName(lpszPathName);

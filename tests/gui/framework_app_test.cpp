@@ -670,6 +670,11 @@ TEST_F(FrameworkApp, OpenRefusesWhatIsNotAFileInsteadOfWaitingOnIt) {
             writer.join();
         }
     } joiner{bDone, writer};
+    // The window that was active stays active.
+    ASSERT_NE(NewDocument(), nullptr);
+    ASSERT_NE(NewDocument(), nullptr);
+    Settle();
+    CFrameWnd* pActive = Main()->GetActiveFrame();
     for (QString bad : {fifo, QStringLiteral("/dev/null")}) {
         size_t nBefore = Documents().size();
         MessageBoxAnswerer answerer(QMessageBox::Ok);
@@ -679,6 +684,8 @@ TEST_F(FrameworkApp, OpenRefusesWhatIsNotAFileInsteadOfWaitingOnIt) {
         EXPECT_TRUE(answerer.texts[0].contains("通常のファイルではありません"))
             << answerer.texts[0].toStdString();
         EXPECT_EQ(Documents().size(), nBefore);
+        Settle();
+        EXPECT_EQ(Main()->GetActiveFrame(), pActive) << bad.toStdString();
     }
 }
 
