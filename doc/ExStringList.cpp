@@ -99,6 +99,7 @@ void CExStringList::AddTail(CExStringBatch& batch) {
     batch.m_pNextNode = batch.m_pNodeEnd = nullptr;
     batch.m_pNextText = batch.m_pTextEnd = nullptr;
     batch.m_nTextBytes = 0;
+    batch.m_nBytes = 0;
 }
 
 void CExStringList::Serialize(CArchive& ar) {
@@ -261,6 +262,7 @@ void CExStringBatch::RemoveAll() noexcept {
     m_pNextNode = m_pNodeEnd = nullptr;
     m_pNextText = m_pTextEnd = nullptr;
     m_nTextBytes = 0;
+    m_nBytes = 0;
 }
 
 void CExStringBatch::NewNodeBlock(size_t nNodes) {
@@ -309,6 +311,7 @@ void CExStringBatch::Add(std::string_view line) {
         m_pHead = pNode;
     m_pTail = pNode;
     ++m_nCount;
+    m_nBytes += line.size();
     const int nLength = line.size() > INT_MAX ? INT_MAX : static_cast<int>(line.size());
     if (nLength > m_nMaxLength) m_nMaxLength = nLength;
     if (m_nMinLength == -1 || nLength < m_nMinLength) m_nMinLength = nLength;

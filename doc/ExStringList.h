@@ -109,6 +109,8 @@ public:
     void AddLines(std::string_view text);
 
     size_t GetCount() const noexcept { return m_nCount; }
+    // The lengths of the lines added, summed.
+    size_t GetBytes() const noexcept { return m_nBytes; }
     bool IsEmpty() const noexcept { return m_nCount == 0; }
     // Frees every line and block.
     void RemoveAll() noexcept;
@@ -123,6 +125,7 @@ private:
     CNode* m_pHead = nullptr;
     CNode* m_pTail = nullptr;
     size_t m_nCount = 0;
+    size_t m_nBytes = 0;
     int m_nMaxLength = -1; // of the lines added (-1: none), capped as GetLength is
     int m_nMinLength = -1;
     CExPlex* m_pNodeBlocks = nullptr; // newest first, as in a list

@@ -81,6 +81,22 @@ CVuxDoc::CVuxDoc() = default;
 
 CVuxDoc::~CVuxDoc() = default;
 
+void CVuxDoc::PutList(int nList, CNewList& made) noexcept {
+    m_list[nList].Swap(made.lines);
+    std::swap(m_nListBytes[nList], made.nBytes);
+    m_encoding[nList] = made.encoding;
+    m_steps[nList].swap(made.steps);
+}
+
+void CVuxDoc::EmptyLists() noexcept {
+    for (int nList : {kOriginalList, kConvertedList}) {
+        m_list[nList].RemoveAll();
+        m_nListBytes[nList] = 0;
+        m_encoding[nList] = TextEncoding::Cp932;
+        m_steps[nList].clear();
+    }
+}
+
 BOOL CVuxDoc::OnNewDocument() {
     return CDocument::OnNewDocument() ? TRUE : FALSE;
 }

@@ -29,6 +29,21 @@ protected:
 constexpr int kOriginalList = 0;
 constexpr int kConvertedList = 1;
 
+// A list made apart from a document, to be put in the place of one of its lists once complete:
+// its lines, their lengths summed, how their bytes are read and the steps that made them.
+struct CNewList {
+    CExStringList lines;
+    size_t nBytes = 0;
+    TextEncoding encoding = TextEncoding::Cp932;
+    std::vector<UINT> steps;
+    // Moves the batch's lines behind the lines (see CExStringList::AddTail), counting their bytes.
+    void AddTail(CExStringBatch& batch) {
+        const size_t nBatchBytes = batch.GetBytes();
+        lines.AddTail(batch);
+        nBytes += nBatchBytes;
+    }
+};
+
 class CVuxDoc : public CDocument {
 protected:
     CVuxDoc();
@@ -36,7 +51,8 @@ protected:
 
 public:
     // m_list[kOriginalList]: the lines as pasted, line ends included; m_list[kConvertedList]: the
-    // decoded lines. A view's m_nDisplay picks the one it shows.
+    // decoded lines. A view's m_nDisplay picks the one it shows. Commands replace them with
+    // PutList and EmptyLists, which keep their sizes.
     CExStringList m_list[2];
     // The steps that made each list, first to last, as string ids of their words (the status bar
     // names them): whoever makes or changes a list records its step here.
@@ -59,6 +75,15 @@ public:
     static constexpr long long kMaxFileBytes = 0x7FFFFFFD;
 
     ~CVuxDoc() override;
+    // Puts made in the place of list nList: its lines, size, encoding and steps; the old list's
+    // lines go with made.
+    void PutList(int nList, CNewList& made) noexcept;
+    // Empties both lists; their encodings and steps start again.
+    void EmptyLists() noexcept;
+    // The lengths of list nList's lines, summed: kept as the lists are put, so that nothing walks
+    // a list of a million lines to know it.
+    size_t GetListBytes(int nList) const noexcept { return m_nListBytes[nList]; }
+
     BOOL OnNewDocument() override;
     // Open: the file's bytes become the original list and are decoded as a paste decodes (by the
     // first view). A file that is not text or is too large is refused with a message, and the
@@ -84,6 +109,7 @@ public:
 
 private:
     const CVuxDocView* FirstView() const;
+    size_t m_nListBytes[2] = {};
     std::string m_fileBytes; // what Serialize read, until OnOpenDocument has made it the lists
     bool m_bFileTooLarge = false;
 };

@@ -43,7 +43,6 @@ void CListRanking::Prepare(const CExStringList& list) {
     CKey key = KeyOf(list);
     if (m_bHeld && key == m_key) return; // held or under way already
     Forget();
-    const size_t nTotal = static_cast<size_t>(std::max(list.GetTotalLength(), 0));
     try {
         // The worker ranks a copy of the sample of its own.
         m_pending = std::async(std::launch::async, [sample = key.sample, options = m_options] {
@@ -53,16 +52,15 @@ void CListRanking::Prepare(const CExStringList& list) {
         return; // no thread: Get ranks when it is asked
     }
     m_key = std::move(key);
-    m_nTotal = nTotal;
     m_bHeld = true;
 }
 
-std::shared_ptr<const CListRanking::CResult> CListRanking::Get(const CExStringList& list) {
+std::shared_ptr<const CDecodeRanking> CListRanking::Get(const CExStringList& list) {
     CKey key = KeyOf(list);
     if (m_bHeld && key == m_key) {
         if (!m_pResult) {
             try {
-                m_pResult = std::make_shared<const CResult>(CResult{m_pending.get(), m_nTotal});
+                m_pResult = std::make_shared<const CDecodeRanking>(m_pending.get());
             } catch (...) {
                 Forget();
                 throw;
@@ -71,12 +69,8 @@ std::shared_ptr<const CListRanking::CResult> CListRanking::Get(const CExStringLi
         return m_pResult;
     }
     Forget();
-    auto pResult = std::make_shared<CResult>();
-    pResult->ranking = RankDecodings(key.sample, m_options);
-    pResult->nTotal = static_cast<size_t>(std::max(list.GetTotalLength(), 0));
+    m_pResult = std::make_shared<const CDecodeRanking>(RankDecodings(key.sample, m_options));
     m_key = std::move(key);
-    m_nTotal = pResult->nTotal;
-    m_pResult = pResult;
     m_bHeld = true;
     return m_pResult;
 }

@@ -223,17 +223,10 @@ private:
     BOOL CopyText(CTextPos start, CTextPos end);
     // A list made whole apart from the document, with what the document records of it. Commands
     // that replace lists make them so, and the document's lists change only once all are made.
-    struct CNewList {
-        CExStringList lines;
-        TextEncoding encoding = TextEncoding::Cp932;
-        std::vector<UINT> steps;
-    };
     // Runs the part of a command that makes its new lists, touching nothing of the document. Null
     // when it completed; when it threw (memory ran out, or anything else), the message that tells
     // the user the document is as it was.
     static const char* BuildAside(const std::function<void()>& build) noexcept;
-    // Puts made in the place of the document's list nList; the old list's lines go with made.
-    void PutList(int nList, CNewList& made) noexcept;
     // Rewrites every converted line with pfnLine into a new list, recorded as step nStep, and
     // puts it in place once complete. FALSE, after telling the user, when it could not: the
     // document is then as it was.

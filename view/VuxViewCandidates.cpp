@@ -18,19 +18,12 @@ namespace {
 constexpr size_t kExplorerSample = 4096;
 const char kDoesNotApply[] = "この候補はデータ全体には当てはまりません(;_;)";
 
-// What the dialog shows next: a ranking, drawn as the view draws.
-void ShowIn(CDecodeCandidatesDlg& dialog, const std::shared_ptr<const CListRanking::CResult>& pRanked,
-            const CViewLook& look) {
-    dialog.SetCandidates(std::shared_ptr<const CDecodeRanking>(pRanked, &pRanked->ranking), pRanked->nTotal,
-                         look);
-}
-
 } // namespace
 
 void CVuxView::MakeChainList(const CDecodeChain& chain, const CChainText& text, CNewList& made) {
     CExStringBatch lines;
     lines.AddLines(text.bytes);
-    made.lines.AddTail(lines);
+    made.AddTail(lines);
     made.encoding = text.bUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
     made.steps = ChainStepIds(chain);
 }
@@ -46,7 +39,7 @@ BOOL CVuxView::ApplyChainToConverted(const CDecodeChain& chain) {
         pszFailure = BuildAside([&] {
             const CExStringList& original = pDoc->m_list[kOriginalList];
             std::string text;
-            text.reserve(static_cast<size_t>(std::max(original.GetTotalLength(), 0)));
+            text.reserve(pDoc->GetListBytes(kOriginalList));
             for (POSITION pos = original.GetHeadPosition(); pos;)
                 text.append(original.GetNext(pos).View());
             const std::optional<CChainText> converted =
@@ -59,7 +52,7 @@ BOOL CVuxView::ApplyChainToConverted(const CDecodeChain& chain) {
         MessageBox(pszFailure ? pszFailure : kDoesNotApply);
         return FALSE;
     }
-    PutList(1, made);
+    GetDocument()->PutList(1, made);
     return TRUE;
 }
 
@@ -85,8 +78,8 @@ void CVuxView::PrepareExplorer() noexcept {
             SetTimer(kExplorerTimer, kExplorerPollMs);
             return;
         }
-        ShowIn(dialog, ranking.Get(pDoc->m_list[kOriginalList]),
-               CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
+        dialog.SetCandidates(ranking.Get(pDoc->m_list[kOriginalList]), pDoc->GetListBytes(kOriginalList),
+                             CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
         dialog.DrawAhead();
     } catch (...) {
         // Made when the command runs instead.
@@ -107,13 +100,14 @@ void CVuxView::OnDecodeCandidates() {
     // Only the list's start is ranked, and a short one: the dialog opens at once on a list of any
     // size (ranking costs about a microsecond a byte; on the held-out cases the ranker named every
     // snippet of 256 bytes and more right). It was usually ranked ahead, while the program was idle.
-    const std::shared_ptr<const CListRanking::CResult> pRanked =
+    const std::shared_ptr<const CDecodeRanking> pRanking =
         m_explorer.pRanking->Get(pDoc->m_list[kOriginalList]);
-    const CDecodeRanking& ranking = pRanked->ranking;
+    const CDecodeRanking& ranking = *pRanking;
     if (ranking.candidates.empty()) return;
 
     CDecodeCandidatesDlg& dialog = CandidatesDialog();
-    ShowIn(dialog, pRanked, CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
+    dialog.SetCandidates(pRanking, pDoc->GetListBytes(kOriginalList),
+                         CViewLook{&m_font, m_clrText, m_clrQuote, m_clrBack});
     if (dialog.DoModal() != IDOK) return;
     if (!ApplyChainToConverted(ranking.candidates[static_cast<size_t>(dialog.m_nChosen)].chain)) return;
     m_nDisplay = 1;

@@ -45,13 +45,6 @@ const char* CVuxView::BuildAside(const std::function<void()>& build) noexcept {
     }
 }
 
-void CVuxView::PutList(int nList, CNewList& made) noexcept {
-    CVuxDoc* pDoc = GetDocument();
-    pDoc->m_list[nList].Swap(made.lines);
-    pDoc->m_encoding[nList] = made.encoding;
-    pDoc->m_steps[nList].swap(made.steps);
-}
-
 BOOL CVuxView::RewriteConverted(void (*pfnLine)(std::string& line), UINT nStep) {
     const CVuxDoc* pDoc = GetDocument();
     const CExStringList& converted = pDoc->m_list[kConvertedList];
@@ -65,7 +58,7 @@ BOOL CVuxView::RewriteConverted(void (*pfnLine)(std::string& line), UINT nStep) 
             pfnLine(buffer);
             lines.Add(buffer);
         }
-        made.lines.AddTail(lines);
+        made.AddTail(lines);
         made.encoding = pDoc->m_encoding[1];
         made.steps = pDoc->m_steps[1];
         made.steps.push_back(nStep);
@@ -74,7 +67,7 @@ BOOL CVuxView::RewriteConverted(void (*pfnLine)(std::string& line), UINT nStep) 
         MessageBox(pszFailure);
         return FALSE;
     }
-    PutList(1, made);
+    GetDocument()->PutList(1, made);
     return TRUE;
 }
 
@@ -92,7 +85,7 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
             joiner.Feed(original.GetNext(pos).View(), add);
         // Held text at the end of the original list is decoded as a last line, not dropped.
         joiner.Finish(add);
-        made.lines.AddTail(lines);
+        made.AddTail(lines);
         made.encoding = pDoc->m_encoding[0]; // decoded UTF-8 stays UTF-8
         made.steps = {pfnDecode == DecodeURL ? IDS_STEP_URL : IDS_STEP_QP};
         if (bReConv) made.steps.push_back(IDS_STEP_JIS2SJIS);
@@ -101,7 +94,7 @@ void CVuxView::ReDecode(CLineJoiner& joiner, void (*pfnDecode)(char* line) noexc
         MessageBox(pszFailure);
         return;
     }
-    PutList(1, made);
+    GetDocument()->PutList(1, made);
     m_bReConv = bReConv;
     // Marked first: should the views' update run out of memory, the new lines are not lost
     // unsaved.

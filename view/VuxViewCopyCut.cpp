@@ -71,11 +71,7 @@ void CVuxView::OnEditCopy() {
 void CVuxView::OnEditCut() {
     if (HasSelection() || !CopyText({}, EndOfList())) return;
     CVuxDoc* pDoc = GetDocument();
-    pDoc->m_list[kOriginalList].RemoveAll();
-    pDoc->m_list[kConvertedList].RemoveAll();
-    pDoc->m_encoding[0] = pDoc->m_encoding[1] = TextEncoding::Cp932;
-    pDoc->m_steps[0].clear();
-    pDoc->m_steps[1].clear();
+    pDoc->EmptyLists();
     pDoc->SetModifiedFlag(FALSE);
     pDoc->UpdateAllViews(nullptr);
 }

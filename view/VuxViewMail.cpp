@@ -12,7 +12,7 @@ void CVuxView::MakeMailList(std::string_view mail, CNewList& made) {
     const CMailListText text = DecodeMailForList(mail);
     CExStringBatch lines;
     lines.AddLines(text.bytes);
-    made.lines.AddTail(lines);
+    made.AddTail(lines);
     made.encoding = text.bUtf8 ? TextEncoding::Utf8 : TextEncoding::Cp932;
     made.steps = {IDS_STEP_MAIL};
 }
@@ -23,7 +23,7 @@ void CVuxView::OnDecodeMail() {
     const char* pszFailure = BuildAside([&] {
         const CExStringList& original = pDoc->m_list[kOriginalList];
         std::string mail;
-        mail.reserve(static_cast<size_t>(original.GetTotalLength()));
+        mail.reserve(pDoc->GetListBytes(kOriginalList));
         for (POSITION pos = original.GetHeadPosition(); pos;)
             mail.append(original.GetNext(pos).View());
         MakeMailList(mail, made);
@@ -32,7 +32,7 @@ void CVuxView::OnDecodeMail() {
         MessageBox(pszFailure);
         return;
     }
-    PutList(1, made);
+    GetDocument()->PutList(1, made);
     m_nDisplay = 1;
     pDoc->SetModifiedFlag();
     pDoc->UpdateAllViews(nullptr);

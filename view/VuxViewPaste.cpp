@@ -80,8 +80,8 @@ void ConvertBlock(CPasteBlock& block, CLineWorker& worker, bool bConvertedLines)
 // list gets every raw line; the converted list the decoded lines, or nothing for bTextWhole (the
 // converted list is then made of the text whole).
 // Returns the length of the text, which ends at its first zero byte.
-size_t ConvertText(std::string_view text, const LineSteps& steps, bool bTextWhole, CExStringList& original,
-                   CExStringList& converted) {
+size_t ConvertText(std::string_view text, const LineSteps& steps, bool bTextWhole, CNewList& original,
+                   CNewList& converted) {
     // This thread converts too while it waits for the next block in order.
     CLineBlockPipeline<CPasteBlock> pipeline(
         steps,
@@ -195,7 +195,7 @@ const char* CVuxView::FillLists(std::string_view text, TextEncoding encoding, UI
         LineSteps steps;
         steps.decode = bLines ? LineDecoding::QuotedPrintable : LineDecoding::None;
         steps.bJis = bLines && bPaste != 0;
-        nTextEnd = ConvertText(text, steps, !bLines, made[0].lines, made[1].lines);
+        nTextEnd = ConvertText(text, steps, !bLines, made[0], made[1]);
         // The decoders work on bytes whatever their encoding: decoded UTF-8 stays UTF-8.
         made[0].encoding = made[1].encoding = encoding;
         made[0].steps = {nSourceStep};
@@ -209,8 +209,8 @@ const char* CVuxView::FillLists(std::string_view text, TextEncoding encoding, UI
         }
     });
     if (pszFailure) return pszFailure;
-    PutList(0, made[0]);
-    PutList(1, made[1]);
+    pDoc->PutList(0, made[0]);
+    pDoc->PutList(1, made[1]);
     m_bPaste = bPaste;
     // The clipboard's text is a C string: what follows its first zero byte is counted, not taken.
     pDoc->m_nBytesAfterZero = nTextEnd < text.size() ? text.size() - nTextEnd - 1 : 0;

@@ -1,9 +1,9 @@
 // Decoding explorer benchmark, one run, ratios between cases measured side by side:
 //   dialog / paint — "デコード候補…" on a 64 MiB mail, from the command until the dialog is shown
 //                    and painted once, against one paint of the view showing the mail: as the user
-//                    meets it (the ranking and the dialog's window made while the program was idle
-//                    after the paste), and right after the list changed (the list's start ranked
-//                    and its size taken by the command itself);
+//                    meets it (the ranking made and the dialog filled and drawn while the program
+//                    was idle after the paste), and right after the list changed (the list's start
+//                    ranked and the dialog drawn by the command itself);
 //   apply / paste  — the chosen chain applied to the whole list against the paste's own
 //                    line-by-line conversion of the same text.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -92,7 +92,9 @@ int main(int argc, char* argv[]) {
     }
     CExStringBatch lines;
     lines.AddLines(text);
-    pDoc->m_list[0].AddTail(lines);
+    CNewList made;
+    made.AddTail(lines);
+    pDoc->PutList(kOriginalList, made);
     pDoc->UpdateAllViews(nullptr);
     QApplication::processEvents();
     std::printf("list: %zu bytes, %d lines\n", text.size(), static_cast<int>(pDoc->m_list[0].GetCount()));

@@ -142,10 +142,14 @@ void Activate(CVuxView* pView) {
 }
 
 void SetLines(CVuxDoc* pDoc, int nList, std::initializer_list<std::string_view> lines) {
-    CExStringList& list = pDoc->m_list[nList];
-    list.RemoveAll();
+    CExStringBatch batch;
     for (std::string_view line : lines)
-        list.AddTail(CString(line));
+        batch.Add(line);
+    CNewList made;
+    made.AddTail(batch);
+    made.encoding = pDoc->m_encoding[nList];
+    made.steps = pDoc->m_steps[nList];
+    pDoc->PutList(nList, made);
     pDoc->UpdateAllViews(nullptr);
 }
 
@@ -240,10 +244,14 @@ void DocumentFixture::SetUp() {
 
 void ListsFixture::Start(const Lines_t& original, const Lines_t& converted, int nDisplay) {
     for (int i = 0; i < 2; ++i) {
-        CExStringList& list = m_pDoc->m_list[i];
-        list.RemoveAll();
+        CExStringBatch batch;
         for (const std::string& line : i == 0 ? original : converted)
-            list.AddTail(CString(std::string_view(line)));
+            batch.Add(line);
+        CNewList made;
+        made.AddTail(batch);
+        made.encoding = m_pDoc->m_encoding[i];
+        made.steps = m_pDoc->m_steps[i];
+        m_pDoc->PutList(i, made);
     }
     m_pView->m_nDisplay = nDisplay;
     m_pDoc->UpdateAllViews(nullptr);
