@@ -52,6 +52,18 @@ public:
 [[maybe_unused]] ::testing::Environment* const g_pTearDown =
     ::testing::AddGlobalTestEnvironment(new TearDownEnvironment);
 
+// Puts the lines (bytes as given) in the place of a list, as the commands put theirs.
+template <typename Lines> void PutLines(CVuxDoc* pDoc, int nList, const Lines& lines) {
+    CExStringBatch batch;
+    for (std::string_view line : lines)
+        batch.Add(line);
+    CNewList made;
+    made.AddTail(batch);
+    made.encoding = pDoc->m_encoding[nList];
+    made.steps = pDoc->m_steps[nList];
+    pDoc->PutList(nList, made);
+}
+
 } // namespace
 
 CMainFrame* StartApp() {
@@ -142,14 +154,7 @@ void Activate(CVuxView* pView) {
 }
 
 void SetLines(CVuxDoc* pDoc, int nList, std::initializer_list<std::string_view> lines) {
-    CExStringBatch batch;
-    for (std::string_view line : lines)
-        batch.Add(line);
-    CNewList made;
-    made.AddTail(batch);
-    made.encoding = pDoc->m_encoding[nList];
-    made.steps = pDoc->m_steps[nList];
-    pDoc->PutList(nList, made);
+    PutLines(pDoc, nList, lines);
     pDoc->UpdateAllViews(nullptr);
 }
 
@@ -243,16 +248,8 @@ void DocumentFixture::SetUp() {
 }
 
 void ListsFixture::Start(const Lines_t& original, const Lines_t& converted, int nDisplay) {
-    for (int i = 0; i < 2; ++i) {
-        CExStringBatch batch;
-        for (const std::string& line : i == 0 ? original : converted)
-            batch.Add(line);
-        CNewList made;
-        made.AddTail(batch);
-        made.encoding = m_pDoc->m_encoding[i];
-        made.steps = m_pDoc->m_steps[i];
-        m_pDoc->PutList(i, made);
-    }
+    PutLines(m_pDoc, 0, original);
+    PutLines(m_pDoc, 1, converted);
     m_pView->m_nDisplay = nDisplay;
     m_pDoc->UpdateAllViews(nullptr);
     m_pDoc->SetModifiedFlag(FALSE);
