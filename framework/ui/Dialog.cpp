@@ -96,6 +96,12 @@ private:
     int m_nID;
 };
 
+// Pictures are kept only where device pixels are whole multiples of logical ones: at 150 % a
+// picture copied to a place between device pixels would not give the pixels drawing there gives.
+bool IsWholeRatio(qreal dRatio) {
+    return dRatio == std::floor(dRatio);
+}
+
 // A scroll bar's style that keeps the picture of every look of the scroll bar it drew (a few at
 // most), and draws a look again from its picture. Some styles fill a tall scroll bar with
 // gradients that the raster engine hands to worker threads, costing more than the rest of a
@@ -105,9 +111,9 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* pOption, QPainter* pPainter,
                             const QWidget* pWidget) const override {
         const auto* pSlider = qstyleoption_cast<const QStyleOptionSlider*>(pOption);
-        if (control != CC_ScrollBar || !pSlider)
-            return QProxyStyle::drawComplexControl(control, pOption, pPainter, pWidget);
         const qreal dRatio = pPainter->device()->devicePixelRatioF();
+        if (control != CC_ScrollBar || !pSlider || !IsWholeRatio(dRatio))
+            return QProxyStyle::drawComplexControl(control, pOption, pPainter, pWidget);
         const CLook look{pSlider->rect.width(),
                          pSlider->rect.height(),
                          dRatio,
@@ -381,9 +387,9 @@ void CDialog::DrawOwnerItem(int nIDCtl, int nItem, UINT nState, QPainter* pPaint
         OnDrawItem(nIDCtl, &dis);
         pOn->restore();
     };
-    if (!m_pPictures) return draw(pPainter, rc, nState);
-    const UINT nStateDrawn = nState & m_pPictures->nStatesDrawn;
     const qreal dRatio = pPainter->device()->devicePixelRatioF();
+    if (!m_pPictures || !IsWholeRatio(dRatio)) return draw(pPainter, rc, nState);
+    const UINT nStateDrawn = nState & m_pPictures->nStatesDrawn;
     const QSize size = rc.size() * dRatio;
     const CKeptPictures::CKey key{nIDCtl, nItem, nStateDrawn, size.width(), size.height()};
     auto it = m_pPictures->pictures.find(key);

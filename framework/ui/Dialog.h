@@ -70,7 +70,8 @@ public:
     // picture of each item as OnDrawItem drew it, for the item's size and for the states among
     // nStatesDrawn (ODS_SELECTED, ODS_FOCUS) that its drawing depends on, and show that picture
     // again instead of asking OnDrawItem, until ForgetOwnerDrawn. Its list boxes' scroll bars keep
-    // their pictures too. Set before the dialog is built; off by default.
+    // their pictures too. Only at whole scale factors (100 %, 200 %): elsewhere everything is drawn
+    // each time. Set before the dialog is built; off by default.
     void KeepOwnerDrawn(UINT nStatesDrawn);
     // The dialog's drawing of control nIDCtl's items changed (0: of every owner-drawn control):
     // drops their kept pictures and repaints them.

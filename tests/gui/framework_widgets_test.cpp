@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -306,7 +307,9 @@ TEST(FrameworkDialog, KeptOwnerDrawnPicturesShowWhatTheDialogDraws) {
         ASSERT_TRUE(kept.DrawAhead());
         kept.m_nDrawn = 0;
         const QImage keptImage = shown(kept);
-        EXPECT_EQ(kept.m_nDrawn, 0) << nShade;
+        // Drawn again at a scale of 150 % and the like, where pictures are not kept.
+        const qreal dRatio = kept.GetDialog()->devicePixelRatioF();
+        if (dRatio == std::floor(dRatio)) EXPECT_EQ(kept.m_nDrawn, 0) << nShade;
         const QImage drawnImage = shown(drawn);
         EXPECT_GT(drawn.m_nDrawn, 0);
         ASSERT_FALSE(keptImage.isNull());
