@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -149,9 +150,12 @@ TEST(Startup, LongPromptLeavesTheListPaneWhole) {
     pFrame->SetMessageText(
         "選択した範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存します。選択した範囲を切り取ってｸﾘｯﾌﾟﾎﾞｰﾄﾞに保存します");
     pFrame->GetMainWindow()->resize(420, old.height());
-    ProcessEvents(50);
-    EXPECT_GE(pPane->contentsRect().width(), pPane->fontMetrics().horizontalAdvance(paneText))
-        << "window " << pFrame->GetMainWindow()->width() << " wide";
+    // Checked once the status bar has the window's new width, which may come late on a busy machine.
+    const int nNeeded = pPane->fontMetrics().horizontalAdvance(paneText);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return pBar->width() <= 420 && pPane->contentsRect().width() >= nNeeded; }, 5000))
+        << "pane " << pPane->contentsRect().width() << " of " << nNeeded << " px, window "
+        << pFrame->GetMainWindow()->width() << " wide";
     pFrame->SetMessageText(nullptr);
     pFrame->GetMainWindow()->resize(old);
     ProcessEvents(50);
