@@ -135,8 +135,21 @@ TEST(Startup, ToolBarFixedAtTopWithTenEntriesTippedByTheirPrompts) {
     EXPECT_EQ(pNew->toolTip(), QString::fromUtf8("新規にﾌｧｲﾙを作成"));
 }
 
+TEST(Startup, StatusBarIdleTextAndIndicators) {
+    CMainFrame* pFrame = StartApp();
+    EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(0).GetString(), "ﾚﾃﾞｨ");
+    // The list pane names the first document's list as the program starts, no command run.
+    EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1).GetString(), "元のデータ  0 行");
+    // Without the X keyboard extension the key states are unknown, and no indicator is lit.
+    if (QGuiApplication::platformName() == "offscreen") {
+        for (int i = 2; i <= 5; ++i)
+            EXPECT_TRUE(pFrame->m_wndStatusBar.GetPaneText(i).IsEmpty()) << i;
+    }
+}
+
 // A long prompt in the message pane is cut off at the panes beside it: the list pane keeps the
 // width of its text however narrow the window (a menu's prompt at scale 2 cut "変換済みデータ").
+// Last of the start-up tests, as it narrows the window and changes the status bar.
 TEST(Startup, LongPromptLeavesTheListPaneWhole) {
     CMainFrame* pFrame = StartApp();
     QStatusBar* pBar = pFrame->m_wndStatusBar.GetStatusBar();
@@ -159,16 +172,4 @@ TEST(Startup, LongPromptLeavesTheListPaneWhole) {
     pFrame->SetMessageText(nullptr);
     pFrame->GetMainWindow()->resize(old);
     ProcessEvents(50);
-}
-
-TEST(Startup, StatusBarIdleTextAndIndicators) {
-    CMainFrame* pFrame = StartApp();
-    EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(0).GetString(), "ﾚﾃﾞｨ");
-    // The list pane names the first document's list as the program starts, no command run.
-    EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1).GetString(), "元のデータ  0 行");
-    // Without the X keyboard extension the key states are unknown, and no indicator is lit.
-    if (QGuiApplication::platformName() == "offscreen") {
-        for (int i = 2; i <= 5; ++i)
-            EXPECT_TRUE(pFrame->m_wndStatusBar.GetPaneText(i).IsEmpty()) << i;
-    }
 }
