@@ -234,6 +234,7 @@ void CStatusBar::UpdateIndicators() {
     AfxKeyboardState state;
     BOOL bKnown = AfxQueryKeyboardState(&state);
     for (size_t i = 1; i < m_panes.size(); ++i) {
+        if (!IsKeyboardIndicator(m_indicators[i])) continue; // a pane of the program's: UpdatePaneTexts
         bool bLit = false;
         if (bKnown) {
             switch (m_indicators[i]) {
@@ -250,7 +251,7 @@ void CStatusBar::UpdateIndicators() {
                 bLit = state.bKana;
                 break;
             default:
-                continue; // a pane of the program's: UpdatePaneTexts
+                continue; // an indicator this keyboard state does not tell
             }
         }
         QString text = bLit ? AfxLoadString(m_indicators[i]) : QString();

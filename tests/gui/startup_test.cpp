@@ -140,10 +140,13 @@ TEST(Startup, StatusBarIdleTextAndIndicators) {
     EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(0).GetString(), "ﾚﾃﾞｨ");
     // The list pane names the first document's list as the program starts, no command run.
     EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1).GetString(), "元のデータ  0 行");
-    // Without the X keyboard extension the key states are unknown, and no indicator is lit.
+    // Without the X keyboard extension the key states are unknown, and no indicator is lit; the
+    // list pane beside them keeps its text when they are read again.
     if (QGuiApplication::platformName() == "offscreen") {
+        pFrame->m_wndStatusBar.UpdateIndicators();
         for (int i = 2; i <= 5; ++i)
             EXPECT_TRUE(pFrame->m_wndStatusBar.GetPaneText(i).IsEmpty()) << i;
+        EXPECT_STREQ(pFrame->m_wndStatusBar.GetPaneText(1).GetString(), "元のデータ  0 行");
     }
 }
 
