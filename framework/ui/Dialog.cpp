@@ -102,6 +102,20 @@ bool IsWholeRatio(qreal dRatio) {
     return dRatio == std::floor(dRatio);
 }
 
+// A picture of the logical size at the scale dRatio, filled with clear, then drawn by draw on a
+// painter whose origin is the picture's corner.
+template <typename Draw>
+QImage DrawPicture(const QSize& size, qreal dRatio, QImage::Format format, const QColor& clear, Draw draw) {
+    QImage picture(size * dRatio, format);
+    picture.setDevicePixelRatio(dRatio);
+    picture.fill(clear);
+    {
+        QPainter painter(&picture);
+        draw(painter);
+    }
+    return picture;
+}
+
 // A scroll bar's style that keeps the picture of every look of the scroll bar it drew (a few at
 // most), and draws a look again from its picture. Some styles fill a tall scroll bar with
 // gradients that the raster engine hands to worker threads, costing more than the rest of a
@@ -131,14 +145,13 @@ public:
         auto it = m_pictures.find(look);
         if (it == m_pictures.end()) {
             if (m_pictures.size() >= kMaxPictures) m_pictures.clear();
-            QImage picture(pSlider->rect.size() * dRatio, QImage::Format_ARGB32_Premultiplied);
-            picture.setDevicePixelRatio(dRatio);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
             QStyleOptionSlider moved(*pSlider);
             moved.rect.moveTopLeft(QPoint(0, 0));
-            QProxyStyle::drawComplexControl(control, &moved, &painter, pWidget);
-            painter.end();
+            QImage picture =
+                DrawPicture(pSlider->rect.size(), dRatio, QImage::Format_ARGB32_Premultiplied,
+                            Qt::transparent, [&](QPainter& painter) {
+                                QProxyStyle::drawComplexControl(control, &moved, &painter, pWidget);
+                            });
             it = m_pictures.emplace(look, std::move(picture)).first;
         }
         pPainter->drawImage(pSlider->rect.topLeft(), it->second);
@@ -394,12 +407,9 @@ void CDialog::DrawOwnerItem(int nIDCtl, int nItem, UINT nState, QPainter* pPaint
     const CKeptPictures::CKey key{nIDCtl, nItem, nStateDrawn, size.width(), size.height()};
     auto it = m_pPictures->pictures.find(key);
     if (it == m_pPictures->pictures.end()) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.setDevicePixelRatio(dRatio);
-        picture.fill(clear);
-        QPainter painter(&picture);
-        draw(&painter, QRect(QPoint(0, 0), rc.size()), nStateDrawn);
-        painter.end();
+        QImage picture = DrawPicture(rc.size(), dRatio, QImage::Format_RGB32, clear, [&](QPainter& painter) {
+            draw(&painter, QRect(QPoint(0, 0), rc.size()), nStateDrawn);
+        });
         it = m_pPictures->pictures.emplace(key, std::move(picture)).first;
     }
     pPainter->drawImage(rc.topLeft(), it->second);
